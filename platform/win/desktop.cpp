@@ -1,0 +1,21 @@
+#include "platform/win/desktop.h"
+
+namespace host {
+namespace {
+
+std::unique_ptr<Desktop>& installed() {
+    static std::unique_ptr<Desktop> desktop;
+    return desktop;
+}
+
+}  // namespace
+
+Desktop& currentDesktop() {
+    auto& desktop = installed();
+    if (!desktop) desktop = makeSessionDesktop();
+    return *desktop;
+}
+
+void setDesktopForTesting(std::unique_ptr<Desktop> desktop) { installed() = std::move(desktop); }
+
+}  // namespace host
