@@ -12,7 +12,6 @@
 
 // The NEXT panel.
 #define IDC_NEXT 141
-#define IDC_NEXT_LABEL 147
 
 // The wallpaper list editor.
 #define IDC_WALLPAPER_LIST 108
