@@ -1,0 +1,70 @@
+#include "app/velmora_app.h"
+
+#include "core/velmora_doc.h"
+#include "res/resource.h"
+#include "ui/about_dlg.h"
+#include "ui/main_frame.h"
+#include "ui/velmora_view.h"
+
+#include <cstring>
+
+BEGIN_MESSAGE_MAP(CVelmoraApp, CWinApp)
+    ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+    ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
+    ON_COMMAND(ID_FILE_OPEN, CWinApp::OnFileOpen)
+END_MESSAGE_MAP()
+
+// The one application object. Constructed without a name, so the framework takes the
+// application name from the string table.
+CVelmoraApp theApp;
+
+CVelmoraApp::CVelmoraApp() = default;
+
+CVelmoraApp::~CVelmoraApp() = default;
+
+BOOL CVelmoraApp::InitInstance() {
+    // A second copy warns, and then ends as soon as its message loop starts; start-up
+    // itself goes on to the end.
+    if (m_hPrevInstance != nullptr) {
+        ::MessageBox(nullptr, "このアプリケーションは複数実行できません"_sj, "エラー"_sj, MB_OK);
+        PostQuitMessage(0);
+    }
+
+    LoadStdProfileSettings();
+
+    AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CVelmoraDoc), RUNTIME_CLASS(CMainFrame),
+                                          RUNTIME_CLASS(CVelmoraView)));
+
+    // The whole command line names the first list; without one, LastFile does, and only
+    // the exact text "(NONE)" means a new list.
+    if (m_lpCmdLine[0] != '\0') {
+        OpenDocumentFile(m_lpCmdLine);
+    } else {
+        char lastFile[260];
+        GetPrivateProfileString("Action", "LastFile", "(NONE)", lastFile, sizeof lastFile, m_pszProfileName);
+        if (std::strcmp(lastFile, "(NONE)") == 0) {
+            OnFileNew();
+        } else {
+            OpenDocumentFile(lastFile);
+        }
+    }
+
+    // The first list could not be opened or created: there is no main window, and the
+    // message loop ends at once.
+    if (m_pMainWnd == nullptr) return TRUE;
+
+    auto* doc = static_cast<CVelmoraDoc*>(static_cast<CFrameWnd*>(m_pMainWnd)->GetActiveDocument());
+    doc->m_bAuto = static_cast<std::int16_t>(GetPrivateProfileInt("Action", "Auto", 1, m_pszProfileName));
+    doc->m_bRandom = static_cast<std::int16_t>(GetPrivateProfileInt("Action", "Random", 0, m_pszProfileName));
+    doc->m_bCenter = static_cast<std::int16_t>(GetPrivateProfileInt("Action", "Center", 0, m_pszProfileName));
+    doc->m_nPeriod = static_cast<std::int16_t>(GetPrivateProfileInt("Action", "Period", 180, m_pszProfileName));
+    doc->ResetCountdown();
+
+    m_pMainWnd->ShowWindow(SW_SHOWMINNOACTIVE);
+    return TRUE;
+}
+
+void CVelmoraApp::OnAppAbout() {
+    CAboutDlg aboutDlg;
+    aboutDlg.DoModal();
+}

@@ -1,0 +1,19 @@
+// The application object: start-up in its fixed order (second copy, recent files, the
+// document template, the first list, the display settings, the icon) and the
+// application's command table.
+#pragma once
+
+#include "platform/afx/afxwin.h"
+
+class CVelmoraApp : public CWinApp {
+public:
+    CVelmoraApp();
+    ~CVelmoraApp() override;
+
+    BOOL InitInstance() override;
+
+    afx_msg void OnAppAbout();
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
