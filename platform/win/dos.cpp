@@ -247,6 +247,7 @@ void _splitpath(const char* path, char* drive, char* dir, char* fname, char* ext
 }
 
 int OpenFile(LPCSTR fileName, OFSTRUCT* of, UINT style) {
+    if (!of) return HFILE_ERROR;
     of->cBytes = static_cast<BYTE>(std::min<std::size_t>(sizeof(OFSTRUCT), 0xFF));
     of->fFixedDisk = 1;
     auto path = (style & OF_PARSE) && fileName ? absolutePath(fileName) : std::nullopt;
