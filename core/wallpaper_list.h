@@ -2,7 +2,8 @@
 // the index of the next wallpaper, which ApplyNext sets on the desktop.
 #pragma once
 
-#include "platform/afx/afxwin.h"
+#include "platform/afx/archive.h"
+#include "platform/afx/string_list.h"
 
 #include <cstdint>
 
