@@ -4,6 +4,7 @@
 #include "platform/win/host_widgets.h"
 #include "platform/win/window_object.h"
 
+#include <QGuiApplication>
 #include <QWidget>
 
 namespace host {
@@ -90,6 +91,11 @@ void showTopLevel(Window& w, const ShowCommand& c) {
     }
 }
 
+// The offscreen platform has no stacking order to change.
+void raiseFrame(QWidget* frame) {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) frame->raise();
+}
+
 }  // namespace
 
 void applyEnabled(Window& window) {
@@ -107,7 +113,7 @@ void activate(HWND hwnd) {
     if (!IsWindow(hwnd) || g_active != hwnd) return;
     if (Window* owner = findWindow(w->owner)) owner->lastActivePopup = hwnd;
     if (w->frame && w->frame->isVisible()) {
-        w->frame->raise();
+        raiseFrame(w->frame);
         w->frame->activateWindow();
     }
     SendMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, IsIconic(hwnd) ? 1 : 0), reinterpret_cast<LPARAM>(old));
@@ -247,7 +253,7 @@ HWND GetActiveWindow() { return IsWindow(host::g_active) ? host::g_active : null
 BOOL BringWindowToTop(HWND hwnd) {
     Window* w = host::topLevelOf(host::findWindow(hwnd));
     if (!w) return FALSE;
-    if (w->frame) w->frame->raise();
+    if (w->frame) host::raiseFrame(w->frame);
     if (w->style & WS_VISIBLE) host::activate(w->handle);
     return TRUE;
 }
