@@ -19,7 +19,7 @@ namespace {
 
 bool isRadio(DWORD style) { return (style & BS_TYPEMASK) == BS_AUTORADIOBUTTON || (style & BS_TYPEMASK) == BS_RADIOBUTTON; }
 
-QString latin(LPCSTR text) { return QString::fromLatin1(text ? text : ""); }
+QString shown(LPCSTR text) { return host::qtText(text ? text : ""); }
 
 void clicked(HWND hwnd) {
     HWND parent = GetParent(hwnd);
@@ -37,10 +37,10 @@ void clicked(HWND hwnd) {
 QWidget* makeButton(HWND hwnd, const CREATESTRUCT& cs, QWidget* parent) {
     QAbstractButton* button = nullptr;
     if (isRadio(static_cast<DWORD>(cs.style))) {
-        button = new QRadioButton(latin(cs.lpszName), parent);
+        button = new QRadioButton(shown(cs.lpszName), parent);
         button->setAutoExclusive(false);
     } else {
-        button = new QPushButton(latin(cs.lpszName), parent);
+        button = new QPushButton(shown(cs.lpszName), parent);
     }
     QObject::connect(button, &QAbstractButton::clicked, button, [hwnd] {
         if (IsWindow(hwnd)) clicked(hwnd);
@@ -74,20 +74,20 @@ LRESULT editProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETDLGCODE:
         return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     case WM_CREATE:
-        edit->setText(latin(reinterpret_cast<const CREATESTRUCT*>(lParam)->lpszName));
+        edit->setText(shown(reinterpret_cast<const CREATESTRUCT*>(lParam)->lpszName));
         return 0;
     case WM_SETTEXT:
-        edit->setText(latin(reinterpret_cast<LPCSTR>(lParam)));
+        edit->setText(shown(reinterpret_cast<LPCSTR>(lParam)));
         return TRUE;
     case WM_GETTEXT: {
-        QByteArray text = edit->text().toLatin1();
-        auto n = std::min<std::size_t>(static_cast<std::size_t>(text.size()), wParam - 1);
-        std::memcpy(reinterpret_cast<char*>(lParam), text.constData(), n);
+        std::string text = host::cp932Text(edit->text());
+        auto n = std::min<std::size_t>(text.size(), wParam - 1);
+        std::memcpy(reinterpret_cast<char*>(lParam), text.data(), n);
         reinterpret_cast<char*>(lParam)[n] = '\0';
         return static_cast<LRESULT>(n);
     }
     case WM_GETTEXTLENGTH:
-        return edit->text().size();
+        return static_cast<LRESULT>(host::cp932Text(edit->text()).size());
     default:
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
