@@ -1,0 +1,249 @@
+#include "platform/win/desktop/x11_root_desktop.h"
+
+// Qt's headers go before Xlib's, whose macros (Bool, Status) they cannot stand.
+#include <QStandardPaths>
+
+#include "platform/win/desktop/compose.h"
+
+#include "desktop_fixture.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+
+namespace host::test {
+namespace {
+
+// A private X server for the test: Xvfb picks a free display number itself and writes it
+// to a pipe once it accepts connections, so nothing waits on a guess.
+class PrivateXServer {
+public:
+    explicit PrivateXServer(const std::string& screen) {
+        int ready[2];
+        if (::pipe(ready) != 0) return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(ready[0]);
+            const std::string fd = std::to_string(ready[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", screen.c_str(),
+                     static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(ready[1]);
+        std::string number;
+        // Bounded: a server that has not started within this is a failed test, not a hang.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (number.find('\n') == std::string::npos) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd poller{ready[0], POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&poller, 1, int(left.count())) <= 0) break;
+            char chunk[16];
+            const ssize_t n = ::read(ready[0], chunk, sizeof chunk);
+            if (n <= 0) break;
+            number.append(chunk, std::size_t(n));
+        }
+        ::close(ready[0]);
+        if (number.find('\n') != std::string::npos) m_name = ":" + number.substr(0, number.find('\n'));
+    }
+    ~PrivateXServer() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    const std::string& name() const { return m_name; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_name;
+};
+
+bool g_xError = false;
+int recordError(Display*, XErrorEvent*) {
+    g_xError = true;
+    return 0;
+}
+
+constexpr int kWidth = 200;
+constexpr int kHeight = 100;
+
+class X11RootDesktopTest : public DesktopTest {
+protected:
+    static void SetUpTestSuite() {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) return;
+        server = new PrivateXServer(std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24");
+    }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override {
+        DesktopTest::SetUp();
+        if (!server) GTEST_SKIP() << "Xvfb is not installed";
+        ASSERT_FALSE(server->name().empty()) << "Xvfb did not start";
+        display = XOpenDisplay(server->name().c_str());
+        ASSERT_NE(display, nullptr);
+        root = DefaultRootWindow(display);
+        previousHandler = XSetErrorHandler(recordError);
+    }
+    void TearDown() override {
+        if (!display) return;
+        XSetErrorHandler(previousHandler);
+        XCloseDisplay(display);
+    }
+
+    // A drawable's pixels as 0xFFRRGGBB (the server's 24-bit visual is 8 bits a channel).
+    Picture read(Drawable drawable) {
+        XImage* image = XGetImage(display, drawable, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
+        Picture picture{kWidth, kHeight, {}};
+        if (!image) return picture;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) picture.pixels.push_back(0xFF000000u | std::uint32_t(XGetPixel(image, x, y)));
+        XDestroyImage(image);
+        return picture;
+    }
+
+    Pixmap property(const char* name) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        Pixmap pixmap = 0;
+        if (XGetWindowProperty(display, root, XInternAtom(display, name, False), 0, 1, False, XA_PIXMAP, &type,
+                               &format, &count, &after, &data) == Success &&
+            type == XA_PIXMAP && count == 1)
+            pixmap = *reinterpret_cast<Pixmap*>(data);
+        if (data) XFree(data);
+        return pixmap;
+    }
+
+    bool pixmapExists(Pixmap pixmap) {
+        g_xError = false;
+        Window rootReturn;
+        int x, y;
+        unsigned width, height, border, depth;
+        XGetGeometry(display, pixmap, &rootReturn, &x, &y, &width, &height, &border, &depth);
+        XSync(display, False);
+        return !g_xError;
+    }
+
+    bool set(const Picture& picture, Placement placement) {
+        return X11RootDesktop(server->name()).setWallpaper(picture, placement);
+    }
+
+    static inline PrivateXServer* server = nullptr;
+    Display* display = nullptr;
+    Window root = 0;
+    XErrorHandler previousHandler = nullptr;
+};
+
+std::uint32_t at(const Picture& picture, int x, int y) { return picture.pixels[std::size_t(y) * picture.width + x]; }
+
+TEST_F(X11RootDesktopTest, CentresThePictureOnTheDesktopColour) {
+    const Picture picture = pattern(50, 30);
+    ASSERT_TRUE(set(picture, Placement::Centred));
+    const Picture shown = read(root);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const bool inside = x >= 75 && x < 125 && y >= 35 && y < 65;
+            ASSERT_EQ(at(shown, x, y), inside ? at(picture, x - 75, y - 35) : kDesktopColour) << x << "," << y;
+        }
+}
+
+TEST_F(X11RootDesktopTest, TilesThePictureFromTheTopLeft) {
+    const Picture picture = pattern(30, 40, 5);
+    ASSERT_TRUE(set(picture, Placement::Tiled));
+    const Picture shown = read(root);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) ASSERT_EQ(at(shown, x, y), at(picture, x % 30, y % 40)) << x << "," << y;
+}
+
+TEST_F(X11RootDesktopTest, PublishesThePixmapForCompositorsAndTerminals) {
+    const Picture picture = pattern(16, 16);
+    ASSERT_TRUE(set(picture, Placement::Tiled));
+    const Pixmap published = property("_XROOTPMAP_ID");
+    ASSERT_NE(published, 0u);
+    EXPECT_EQ(property("ESETROOT_PMAP_ID"), published);
+    // It outlives Velmora's connection and holds what the root shows.
+    ASSERT_TRUE(pixmapExists(published));
+    EXPECT_EQ(read(published).pixels, read(root).pixels);
+}
+
+TEST_F(X11RootDesktopTest, ASecondChangeFreesTheFirstPixmap) {
+    ASSERT_TRUE(set(pattern(8, 8), Placement::Centred));
+    const Pixmap first = property("_XROOTPMAP_ID");
+    ASSERT_TRUE(pixmapExists(first));
+    // The same picture again still makes a new pixmap and frees the old one.
+    ASSERT_TRUE(set(pattern(8, 8), Placement::Centred));
+    const Pixmap second = property("_XROOTPMAP_ID");
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(pixmapExists(first));
+    EXPECT_TRUE(pixmapExists(second));
+}
+
+TEST_F(X11RootDesktopTest, LeavesAPixmapThatIsStillInUseByItsOwner) {
+    // A desktop that publishes its own pixmap but not ESETROOT_PMAP_ID keeps it: only a
+    // setter's retained pixmap is freed.
+    const Pixmap owned = XCreatePixmap(display, root, 4, 4, unsigned(DefaultDepth(display, DefaultScreen(display))));
+    XChangeProperty(display, root, XInternAtom(display, "_XROOTPMAP_ID", False), XA_PIXMAP, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&owned), 1);
+    XDeleteProperty(display, root, XInternAtom(display, "ESETROOT_PMAP_ID", False));
+    XSync(display, False);
+    ASSERT_TRUE(set(pattern(8, 8), Placement::Tiled));
+    EXPECT_TRUE(pixmapExists(owned));
+    EXPECT_NE(property("_XROOTPMAP_ID"), owned);
+}
+
+TEST_F(X11RootDesktopTest, CentresOnEachMonitor) {
+    // Two monitors side by side; the left one takes the screen's output, so the server's
+    // own monitor for that output gives way to them.
+    int eventBase = 0, errorBase = 0;
+    ASSERT_TRUE(XRRQueryExtension(display, &eventBase, &errorBase));
+    XRRScreenResources* resources = XRRGetScreenResources(display, root);
+    ASSERT_TRUE(resources && resources->noutput > 0);
+    const RROutput output = resources->outputs[0];
+    XRRFreeScreenResources(resources);
+    const Atom left = XInternAtom(display, "VELMORA-LEFT", False);
+    const Atom right = XInternAtom(display, "VELMORA-RIGHT", False);
+    XRRMonitorInfo* monitor = XRRAllocateMonitor(display, 1);
+    monitor->name = left;
+    monitor->x = 0, monitor->y = 0, monitor->width = 120, monitor->height = 100;
+    monitor->mwidth = 120, monitor->mheight = 100;
+    monitor->outputs[0] = output;
+    XRRSetMonitor(display, root, monitor);
+    monitor->name = right;
+    monitor->x = 120, monitor->width = 80, monitor->mwidth = 80;
+    monitor->noutput = 0;
+    XRRSetMonitor(display, root, monitor);
+    XFree(monitor);
+    XSync(display, False);
+
+    const Picture picture = pattern(20, 10);
+    const bool ok = set(picture, Placement::Centred);
+    XRRDeleteMonitor(display, root, left);
+    XRRDeleteMonitor(display, root, right);
+    XSync(display, False);
+    ASSERT_TRUE(ok);
+    const Picture shown = read(root);
+    // (120 - 20) / 2 = 50 on the left one, 120 + (80 - 20) / 2 = 150 on the right one.
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const int origin = x < 120 ? 50 : 150;
+            const bool inside = x >= origin && x < origin + 20 && y >= 45 && y < 55;
+            ASSERT_EQ(at(shown, x, y), inside ? at(picture, x - origin, y - 45) : kDesktopColour) << x << "," << y;
+        }
+}
+
+TEST_F(X11RootDesktopTest, NoServerIsAFailure) {
+    EXPECT_FALSE(X11RootDesktop(":65000").setWallpaper(pattern(2, 2), Placement::Tiled));
+}
+
+}  // namespace
+}  // namespace host::test
