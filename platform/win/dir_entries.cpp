@@ -34,10 +34,15 @@ bool equalWithoutCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+std::optional<std::string> dosNameOf(std::string_view hostName) {
+    if (hostName.find('\\') != std::string_view::npos) return std::nullopt;
+    return utf8ToCp932(hostName);
+}
+
 std::vector<DirEntry> readDirEntries(const std::string& hostDir) {
     std::vector<DirEntry> out;
     forEachHostName(hostDir, [&](std::string_view hostName) {
-        if (auto name = utf8ToCp932(hostName)) out.push_back({std::string(hostName), std::move(*name)});
+        if (auto name = dosNameOf(hostName)) out.push_back({std::string(hostName), std::move(*name)});
     });
     std::sort(out.begin(), out.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
     return out;
@@ -53,7 +58,7 @@ std::optional<DirEntry> findDirEntry(const std::string& hostDir, std::string_vie
     std::optional<DirEntry> best;
     forEachHostName(hostDir, [&](std::string_view hostName) {
         if (!equalWithoutCase(hostName, *wanted)) return;
-        auto candidate = utf8ToCp932(hostName);
+        auto candidate = dosNameOf(hostName);
         if (candidate && (!best || *candidate < best->name)) best = DirEntry{std::string(hostName), std::move(*candidate)};
     });
     return best;

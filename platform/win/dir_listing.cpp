@@ -67,7 +67,7 @@ bool isReadOnly(const struct stat& st) {
     return !(st.st_mode & (inGroup ? S_IWGRP : S_IWOTH));
 }
 
-// Which of the listed kinds a file or folder is, as DOS attributes would say.
+// The DOS attributes of a file that decide whether it is listed.
 struct Kinds {
     bool readOnly;
     bool hidden;

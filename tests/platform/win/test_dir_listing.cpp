@@ -28,7 +28,7 @@ class DirListing : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* name : {"sea.bmp", "SUNSET.BMP", "Moon.Bmp", "notes.txt", ".hidden.bmp", "表.bmp",
-                                 "caf\xC3\xA9.bmp", "a.b.bmp", "x.bmpx"}) {
+                                 "caf\xC3\xA9.bmp", "back\\slash.bmp", "a.b.bmp", "x.bmpx"}) {
             m_host.writeFile(std::string("home/Pics/") + name, "BM");
         }
         std::string readOnly = m_host.writeFile("home/Pics/readonly.bmp", "BM");

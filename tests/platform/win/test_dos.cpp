@@ -216,6 +216,9 @@ TEST_F(Dos, HostPathsMapBackThroughTheLongestDrive) {
         {root + "/link-to-home/Wallpaper", "C:\\Wallpaper"},
         {"Wallpaper/Spring", "C:\\Wallpaper\\Spring"},
         {home("/caf\xC3\xA9"), std::nullopt},
+        // A backslash in a host name would read as a separator in DOS.
+        {home("/back\\slash.bmp"), std::nullopt},
+        {"", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(host::hostToDosPath(c.host), c.dos) << c.host;
 }
