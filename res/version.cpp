@@ -3,14 +3,15 @@
 
 const VersionResource& VelmoraVersion() {
     static const VersionResource version = {
-        {1, 0, 0, 1},  // file version
-        {1, 0, 0, 1},  // product version
-        0x3F,          // file flags mask
-        0,             // file flags
-        0x00010001,    // VOS_DOS_WINDOWS16
-        1,             // VFT_APP
-        0,             // subtype
-        {0, 0},        // no date
+        {1, 0, 0, 1},           // FILEVERSION
+        {1, 0, 0, 1},           // PRODUCTVERSION
+        VS_FFI_FILEFLAGSMASK,   // FILEFLAGSMASK
+        0,                      // FILEFLAGS
+        VOS_DOS_WINDOWS16,      // FILEOS
+        VFT_APP,                // FILETYPE
+        VFT2_UNKNOWN,           // FILESUBTYPE
+        0,                      // no date
+        0,
         "040904E4",
         {
             {"CompanyName", ""},
@@ -23,7 +24,8 @@ const VersionResource& VelmoraVersion() {
             {"ProductName", "VELMORA"},
             {"ProductVersion", "1.0.001"},
         },
-        {0x0409, 0x04E4},  // U.S. English, code page 1252
+        0x0409,  // U.S. English
+        0x04E4,  // code page 1252
     };
     return version;
 }
