@@ -1,0 +1,30 @@
+// The names in a host folder as DOS sees them: in code page 932 (names it cannot hold are
+// not there) and matched without case, as the FAT file system matched them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+// One name of a host folder, as the host spells it and in code page 932.
+struct DirEntry {
+    std::string hostName;
+    std::string name;
+};
+
+// The DOS form of a host name: nullopt when code page 932 cannot hold it, or when it holds
+// a backslash, which DOS would take for a separator.
+std::optional<std::string> dosNameOf(std::string_view hostName);
+// The names of a folder that have a DOS form, "." and ".." left out, in byte
+// order of their code page 932 form; empty when the folder cannot be read.
+std::vector<DirEntry> readDirEntries(const std::string& hostDir);
+// Looks a code page 932 name up in a folder: an entry spelled exactly so wins; otherwise
+// the first entry, in byte order, that equals it without case. nullopt when none does.
+std::optional<DirEntry> findDirEntry(const std::string& hostDir, std::string_view name);
+// dir + "/" + name, without doubling the slash after "/".
+std::string joinHostPath(std::string_view dir, std::string_view name);
+
+}  // namespace host

@@ -1,0 +1,21 @@
+// The host folders that stand in for the places Windows kept things: the Windows directory
+// (profiles and the drive map), the cache (the desktop picture) and the runtime folder
+// (the instance lock). Each is read from the environment at every call and created, with
+// its missing parents, when it does not exist yet.
+#pragma once
+
+#include <string>
+
+namespace host {
+
+// $XDG_CONFIG_HOME/velmora, or ~/.config/velmora.
+std::string windowsDirectory();
+// $XDG_CACHE_HOME/velmora, or ~/.cache/velmora.
+std::string cacheDirectory();
+// $XDG_RUNTIME_DIR, or /tmp/velmora-<uid> (mode 0700).
+std::string runtimeDirectory();
+
+// The user's home folder: $HOME, or the password database's entry.
+std::string homeDirectory();
+
+}  // namespace host
