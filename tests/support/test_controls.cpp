@@ -4,7 +4,7 @@
 #include "platform/win/dialog.h"
 #include "platform/win/window.h"
 #include "platform/win/window_host.h"
-#include "platform/win/window_text.h"
+#include "platform/win/qt_text.h"
 #include "tests/support/message_recorder.h"
 
 #include <QLabel>
@@ -19,7 +19,7 @@ namespace {
 
 bool isRadio(DWORD style) { return (style & BS_TYPEMASK) == BS_AUTORADIOBUTTON || (style & BS_TYPEMASK) == BS_RADIOBUTTON; }
 
-QString shown(LPCSTR text) { return host::qtText(text ? text : ""); }
+QString shown(LPCSTR text) { return host::toQString(text ? text : ""); }
 
 void clicked(HWND hwnd) {
     HWND parent = GetParent(hwnd);
@@ -80,14 +80,14 @@ LRESULT editProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         edit->setText(shown(reinterpret_cast<LPCSTR>(lParam)));
         return TRUE;
     case WM_GETTEXT: {
-        std::string text = host::cp932Text(edit->text());
+        std::string text = host::fromQString(edit->text()).value_or(std::string());
         auto n = std::min<std::size_t>(text.size(), wParam - 1);
         std::memcpy(reinterpret_cast<char*>(lParam), text.data(), n);
         reinterpret_cast<char*>(lParam)[n] = '\0';
         return static_cast<LRESULT>(n);
     }
     case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(host::cp932Text(edit->text()).size());
+        return static_cast<LRESULT>(host::fromQString(edit->text()).value_or(std::string()).size());
     default:
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
@@ -114,7 +114,7 @@ void registerTestControls() {
         // The label shows code page 932 text, so a test dialog can show Japanese.
         registerOne(kTestText, textProc, [](HWND, const CREATESTRUCT& cs, QWidget* parent) -> QWidget* {
             auto* label = new QLabel(parent);
-            label->setText(host::qtText(cs.lpszName ? cs.lpszName : ""));
+            label->setText(host::toQString(cs.lpszName ? cs.lpszName : ""));
             return label;
         });
         return true;
