@@ -93,6 +93,13 @@ LRESULT editProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+// The label shows code page 932 text, so a test dialog can show Japanese.
+QWidget* makeText(HWND, const CREATESTRUCT& cs, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setText(host::toQString(cs.lpszName ? cs.lpszName : ""));
+    return label;
+}
+
 LRESULT textProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_GETDLGCODE) return DLGC_STATIC;
     return DefWindowProc(hwnd, message, wParam, lParam);
@@ -111,12 +118,16 @@ void registerTestControls() {
     static const bool registered = [] {
         registerOne(kTestButton, buttonProc, makeButton);
         registerOne(kTestEdit, editProc, [](HWND, const CREATESTRUCT&, QWidget* parent) -> QWidget* { return new QLineEdit(parent); });
-        // The label shows code page 932 text, so a test dialog can show Japanese.
-        registerOne(kTestText, textProc, [](HWND, const CREATESTRUCT& cs, QWidget* parent) -> QWidget* {
-            auto* label = new QLabel(parent);
-            label->setText(host::toQString(cs.lpszName ? cs.lpszName : ""));
-            return label;
-        });
+        registerOne(kTestText, textProc, makeText);
+        return true;
+    }();
+    (void)registered;
+}
+
+void registerStandInControls() {
+    static const bool registered = [] {
+        registerOne("BUTTON", buttonProc, makeButton);
+        registerOne("STATIC", textProc, makeText);
         return true;
     }();
     (void)registered;

@@ -13,5 +13,8 @@ inline constexpr const char* kTestText = "TestText";
 
 // Registers the three classes once.
 void registerTestControls();
+// Registers the button and the label also as "BUTTON" and "STATIC" where the standard
+// controls are not there, so that message boxes can be tested on their own.
+void registerStandInControls();
 
 }  // namespace testing_support
