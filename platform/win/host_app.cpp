@@ -43,10 +43,11 @@ UINT virtualKeyOf(int qtKey) {
     return 0;
 }
 
-// Menus and pop-ups of Qt's own keep their native keyboard handling.
+// Menus and pop-ups of Qt's own keep their native keyboard handling; a disabled window
+// gets no keys, as in Windows.
 bool routed(QObject* receiver) {
     auto* widget = qobject_cast<QWidget*>(receiver);
-    if (!widget || qobject_cast<QMenu*>(widget) || qobject_cast<QMenuBar*>(widget)) return false;
+    if (!widget || !widget->isEnabled() || qobject_cast<QMenu*>(widget) || qobject_cast<QMenuBar*>(widget)) return false;
     return handleOf(widget) != nullptr;
 }
 
@@ -63,7 +64,7 @@ protected:
         if (vk == 0) return false;
         bool press = event->type() == QEvent::KeyPress;
         bool alt = key->modifiers() & Qt::AltModifier;
-        bool sys = (alt && vk != VK_MENU) || vk == VK_F10 || (vk == VK_MENU);
+        bool sys = alt || vk == VK_MENU || vk == VK_F10;
         UINT message = press ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
         // Repeat count 1; bit 29 with Alt held; bit 30 when the key was down before; bit 31 on release.
         DWORD flags = 1u | (alt ? 1u << 29 : 0u) | (!press || key->isAutoRepeat() ? 1u << 30 : 0u) | (!press ? 1u << 31 : 0u);
