@@ -6,64 +6,15 @@
 #include "platform/win/desktop/compose.h"
 
 #include "desktop_fixture.h"
+#include "private_x_server.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 
 namespace host::test {
 namespace {
-
-// A private X server for the test: Xvfb picks a free display number itself and writes it
-// to a pipe once it accepts connections, so nothing waits on a guess.
-class PrivateXServer {
-public:
-    explicit PrivateXServer(const std::string& screen) {
-        int ready[2];
-        if (::pipe(ready) != 0) return;
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::close(ready[0]);
-            const std::string fd = std::to_string(ready[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", screen.c_str(),
-                     static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(ready[1]);
-        std::string number;
-        // Bounded: a server that has not started within this is a failed test, not a hang.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (number.find('\n') == std::string::npos) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            pollfd poller{ready[0], POLLIN, 0};
-            if (left.count() <= 0 || ::poll(&poller, 1, int(left.count())) <= 0) break;
-            char chunk[16];
-            const ssize_t n = ::read(ready[0], chunk, sizeof chunk);
-            if (n <= 0) break;
-            number.append(chunk, std::size_t(n));
-        }
-        ::close(ready[0]);
-        if (number.find('\n') != std::string::npos) m_name = ":" + number.substr(0, number.find('\n'));
-    }
-    ~PrivateXServer() {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-    const std::string& name() const { return m_name; }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_name;
-};
 
 bool g_xError = false;
 int recordError(Display*, XErrorEvent*) {
@@ -239,6 +190,16 @@ TEST_F(X11RootDesktopTest, CentresOnEachMonitor) {
             const bool inside = x >= origin && x < origin + 20 && y >= 45 && y < 55;
             ASSERT_EQ(at(shown, x, y), inside ? at(picture, x - origin, y - 45) : kDesktopColour) << x << "," << y;
         }
+}
+
+TEST_F(X11RootDesktopTest, APaletteDisplayIsLeftAsItWas) {
+    PrivateXServer palette("64x64x8");
+    ASSERT_FALSE(palette.name().empty());
+    EXPECT_FALSE(X11RootDesktop(palette.name()).setWallpaper(pattern(8, 8), Placement::Tiled));
+    Display* other = XOpenDisplay(palette.name().c_str());
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(XInternAtom(other, "_XROOTPMAP_ID", True), None);
+    XCloseDisplay(other);
 }
 
 TEST_F(X11RootDesktopTest, NoServerIsAFailure) {
