@@ -8,19 +8,12 @@
 #include "desktop_fixture.h"
 #include "private_x_server.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "x_probe.h"
+
 #include <X11/extensions/Xrandr.h>
 
 namespace host::test {
 namespace {
-
-bool g_xError = false;
-int recordError(Display*, XErrorEvent*) {
-    g_xError = true;
-    return 0;
-}
 
 constexpr int kWidth = 200;
 constexpr int kHeight = 100;
@@ -42,48 +35,14 @@ protected:
         display = XOpenDisplay(server->name().c_str());
         ASSERT_NE(display, nullptr);
         root = DefaultRootWindow(display);
-        previousHandler = XSetErrorHandler(recordError);
     }
     void TearDown() override {
-        if (!display) return;
-        XSetErrorHandler(previousHandler);
-        XCloseDisplay(display);
+        if (display) XCloseDisplay(display);
     }
 
-    // A drawable's pixels as 0xFFRRGGBB (the server's 24-bit visual is 8 bits a channel).
-    Picture read(Drawable drawable) {
-        XImage* image = XGetImage(display, drawable, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
-        Picture picture{kWidth, kHeight, {}};
-        if (!image) return picture;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) picture.pixels.push_back(0xFF000000u | std::uint32_t(XGetPixel(image, x, y)));
-        XDestroyImage(image);
-        return picture;
-    }
-
-    Pixmap property(const char* name) {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        Pixmap pixmap = 0;
-        if (XGetWindowProperty(display, root, XInternAtom(display, name, False), 0, 1, False, XA_PIXMAP, &type,
-                               &format, &count, &after, &data) == Success &&
-            type == XA_PIXMAP && count == 1)
-            pixmap = *reinterpret_cast<Pixmap*>(data);
-        if (data) XFree(data);
-        return pixmap;
-    }
-
-    bool pixmapExists(Pixmap pixmap) {
-        g_xError = false;
-        Window rootReturn;
-        int x, y;
-        unsigned width, height, border, depth;
-        XGetGeometry(display, pixmap, &rootReturn, &x, &y, &width, &height, &border, &depth);
-        XSync(display, False);
-        return !g_xError;
-    }
+    Picture read(Drawable drawable) { return readPixels(display, drawable, kWidth, kHeight); }
+    Pixmap property(const char* name) { return rootPixmapProperty(display, name); }
+    bool pixmapExists(Pixmap pixmap) { return host::test::pixmapExists(display, pixmap); }
 
     bool set(const Picture& picture, Placement placement) {
         return X11RootDesktop(server->name()).setWallpaper(picture, placement);
@@ -92,7 +51,6 @@ protected:
     static inline PrivateXServer* server = nullptr;
     Display* display = nullptr;
     Window root = 0;
-    XErrorHandler previousHandler = nullptr;
 };
 
 std::uint32_t at(const Picture& picture, int x, int y) { return picture.pixels[std::size_t(y) * picture.width + x]; }
