@@ -3,6 +3,7 @@
 // with Alt or F10) in the queue of the window it belongs to, so that accelerators and the
 // dialog manager see it first; DefWindowProc hands the event back to the widget when no one
 // consumed it.
+#include "platform/win/controls.h"
 #include "platform/win/dialog_font.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/window_host.h"
@@ -90,6 +91,7 @@ void initHost(int& argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setFont(systemDialogFont());
     app->installEventFilter(new InputRouter(app));
+    registerStandardControls();
     // A click that moves Qt's focus moves the window focus with it.
     QObject::connect(app, &QApplication::focusChanged, app, [](QWidget*, QWidget* now) {
         if (now) focusChangedByUser(handleOf(now));

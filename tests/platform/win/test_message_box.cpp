@@ -9,7 +9,6 @@
 #include "platform/win/window_host.h"
 #include "tests/support/host_fixture.h"
 #include "tests/support/message_recorder.h"
-#include "tests/support/test_controls.h"
 
 #include <QTest>
 #include <QWidget>
@@ -22,7 +21,6 @@ class MessageBoxTest : public HostFixture {
 protected:
     void SetUp() override {
         HostFixture::SetUp();
-        registerStandInControls();
         owner = CreateWindow(recordingClass(), "Velmora", WS_OVERLAPPEDWINDOW, 40, 40, 300, 200, nullptr, nullptr, nullptr,
                              nullptr);
         ShowWindow(owner, SW_SHOWNORMAL);
