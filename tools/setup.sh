@@ -8,9 +8,9 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libx11-dev
+  libx11-dev libxrandr-dev
   fonts-vlgothic
-  xvfb x11-utils
+  xvfb x11-utils dbus-daemon
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,65 @@
+// The choice of the desktop backend, made once from the session this process runs in.
+#include <chrono>
+
 #include "platform/win/desktop.h"
+#include "platform/win/desktop/command_runner.h"
+#include "platform/win/desktop/gsettings_desktop.h"
+#include "platform/win/desktop/hyprland_desktop.h"
+#include "platform/win/desktop/kde_desktop.h"
+#include "platform/win/desktop/pcmanfm_desktop.h"
+#include "platform/win/desktop/picture_store.h"
+#include "platform/win/desktop/session_bus.h"
+#include "platform/win/desktop/session_kind.h"
+#include "platform/win/desktop/sway_desktop.h"
+#include "platform/win/desktop/sway_ipc.h"
+#include "platform/win/desktop/x11_monitors.h"
+#include "platform/win/desktop/x11_root_desktop.h"
+#include "platform/win/desktop/xfce_desktop.h"
+#include "platform/win/host_dirs.h"
 
 namespace host {
+namespace {
 
-std::unique_ptr<Desktop> makeSessionDesktop() { return makePictureFileDesktop(); }
+// A desktop that does not answer within this leaves the wallpaper as it was.
+constexpr std::chrono::milliseconds kTimeout{2000};
+
+PictureStore cacheStore() {
+    return PictureStore(cacheDirectory);
+}
+
+std::unique_ptr<CommandRunner> runner() { return makeProcessRunner(kTimeout); }
+std::unique_ptr<SessionBus> bus() { return makeSessionBus(kTimeout); }
+
+}  // namespace
+
+std::unique_ptr<Desktop> makeSessionDesktop() {
+    const Environment environment = processEnvironment();
+    switch (detectSession(environment)) {
+    case SessionKind::Gnome:
+        return std::make_unique<GSettingsDesktop>(gnomeBackground(), runner(), cacheStore());
+    case SessionKind::Mate:
+        return std::make_unique<GSettingsDesktop>(mateBackground(), runner(), cacheStore());
+    case SessionKind::Cinnamon:
+        return std::make_unique<GSettingsDesktop>(cinnamonBackground(), runner(), cacheStore());
+    case SessionKind::Kde:
+        return std::make_unique<KdeDesktop>(bus(), cacheStore());
+    case SessionKind::Xfce:
+        return std::make_unique<XfceDesktop>(bus(), x11MonitorNames, cacheStore());
+    case SessionKind::Lxqt:
+        return std::make_unique<PcmanfmDesktop>("pcmanfm-qt", runner(), cacheStore());
+    case SessionKind::Lxde:
+        return std::make_unique<PcmanfmDesktop>("pcmanfm", runner(), cacheStore());
+    case SessionKind::Sway:
+        return std::make_unique<SwayDesktop>(makeSwaySocket(environment("SWAYSOCK").value_or(""), kTimeout),
+                                             cacheStore());
+    case SessionKind::Hyprland:
+        return std::make_unique<HyprlandDesktop>(runner(), cacheStore());
+    case SessionKind::X11Root:
+        return std::make_unique<X11RootDesktop>();
+    case SessionKind::PictureFile:
+        break;
+    }
+    return makePictureFileDesktop();
+}
 
 }  // namespace host

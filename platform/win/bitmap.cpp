@@ -1,0 +1,226 @@
+#include "platform/win/bitmap.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace host {
+namespace {
+
+constexpr std::int64_t kMaxSide = 32767;
+constexpr std::int64_t kMaxPixels = std::int64_t{1} << 26;
+constexpr std::uint32_t kBlack = 0xFF000000;
+
+constexpr std::uint32_t BI_RGB = 0;
+constexpr std::uint32_t BI_RLE8 = 1;
+constexpr std::uint32_t BI_RLE4 = 2;
+constexpr std::uint32_t kCoreHeaderSize = 12;  // BITMAPCOREHEADER, OS/2 1.x
+constexpr std::uint32_t kInfoHeaderSize = 40;  // BITMAPINFOHEADER, Windows 3.x
+
+std::uint32_t le16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
+std::uint32_t le32(const std::uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+// Buffered reading of a regular file, where every read says whether the bytes were there.
+class ByteSource {
+public:
+    explicit ByteSource(const std::string& path) {
+        // O_NONBLOCK keeps a FIFO from holding up the open; it is refused just after.
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) return;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(m_file = ::fdopen(fd, "rb"))) ::close(fd);
+    }
+    ~ByteSource() {
+        if (m_file) std::fclose(m_file);
+    }
+    ByteSource(const ByteSource&) = delete;
+    ByteSource& operator=(const ByteSource&) = delete;
+
+    bool isOpen() const { return m_file != nullptr; }
+    bool seek(std::uint64_t offset) {
+        return offset <= INT64_MAX && ::fseeko(m_file, static_cast<off_t>(offset), SEEK_SET) == 0;
+    }
+    bool read(std::uint8_t* out, std::size_t n) { return std::fread(out, 1, n, m_file) == n; }
+    bool next(std::uint8_t& byte) {
+        int c = getc_unlocked(m_file);
+        byte = static_cast<std::uint8_t>(c);
+        return c != EOF;
+    }
+
+private:
+    std::FILE* m_file = nullptr;
+};
+
+struct Layout {
+    std::int64_t width = 0;
+    std::int64_t height = 0;  // rows, always positive
+    bool topDown = false;
+    std::uint32_t bitCount = 0;
+    std::uint32_t compression = BI_RGB;
+    std::uint32_t colours = 0;       // palette entries in the file
+    std::uint32_t entrySize = 0;     // 3 (RGBTRIPLE) or 4 (RGBQUAD)
+    std::uint64_t paletteOffset = 0;
+    std::uint64_t bitsOffset = 0;
+};
+
+bool consistent(const Layout& l, std::uint32_t planes) {
+    bool depth = l.bitCount == 1 || l.bitCount == 4 || l.bitCount == 8 || l.bitCount == 24;
+    bool packing = l.compression == BI_RGB || (l.compression == BI_RLE8 && l.bitCount == 8) ||
+                   (l.compression == BI_RLE4 && l.bitCount == 4);
+    // Windows knows no top-down compressed bitmap.
+    bool order = !(l.topDown && l.compression != BI_RGB);
+    bool size = l.width > 0 && l.height > 0 && l.width <= kMaxSide && l.height <= kMaxSide &&
+                l.width * l.height <= kMaxPixels;
+    return planes == 1 && depth && packing && order && size && l.bitsOffset >= l.paletteOffset;
+}
+
+// The file and information headers. Headers longer than Windows 3's (those of later
+// versions) begin with the same fields and are read by them.
+std::optional<Layout> readLayout(ByteSource& in) {
+    std::uint8_t head[14 + 4];
+    if (!in.read(head, sizeof head) || head[0] != 'B' || head[1] != 'M') return std::nullopt;
+    Layout l;
+    l.bitsOffset = le32(head + 10);
+    std::uint32_t headerSize = le32(head + 14);
+    std::uint32_t planes = 0;
+    if (headerSize == kCoreHeaderSize) {
+        std::uint8_t core[8];
+        if (!in.read(core, sizeof core)) return std::nullopt;
+        l.width = le16(core);
+        l.height = le16(core + 2);
+        planes = le16(core + 4);
+        l.bitCount = le16(core + 6);
+        l.entrySize = 3;
+        l.colours = l.bitCount <= 8 ? 1u << l.bitCount : 0;
+    } else if (headerSize >= kInfoHeaderSize) {
+        std::uint8_t info[36];
+        if (!in.read(info, sizeof info)) return std::nullopt;
+        l.width = static_cast<std::int32_t>(le32(info));
+        std::int64_t height = static_cast<std::int32_t>(le32(info + 4));
+        l.topDown = height < 0;
+        l.height = height < 0 ? -height : height;
+        planes = le16(info + 8);
+        l.bitCount = le16(info + 10);
+        l.compression = le32(info + 12);
+        std::uint32_t used = le32(info + 28);
+        std::uint32_t full = l.bitCount <= 8 ? 1u << l.bitCount : 0;
+        l.colours = used != 0 && used < full ? used : full;
+        l.entrySize = 4;
+    } else {
+        return std::nullopt;
+    }
+    l.paletteOffset = 14 + std::uint64_t{headerSize};
+    if (!consistent(l, planes)) return std::nullopt;
+    return l;
+}
+
+// 256 colours: those of the file, then black for any index it does not define.
+std::optional<std::array<std::uint32_t, 256>> readPalette(ByteSource& in, const Layout& l) {
+    std::array<std::uint32_t, 256> palette;
+    palette.fill(kBlack);
+    std::uint8_t entry[4];
+    if (l.colours > 0 && !in.seek(l.paletteOffset)) return std::nullopt;
+    for (std::uint32_t i = 0; i < l.colours; ++i) {
+        if (!in.read(entry, l.entrySize)) return std::nullopt;
+        palette[i] = kBlack | (entry[2] << 16) | (entry[1] << 8) | entry[0];
+    }
+    return palette;
+}
+
+bool decodeRows(ByteSource& in, const Layout& l, const std::array<std::uint32_t, 256>& palette, Picture& out) {
+    // Each row takes a whole number of 32-bit words.
+    std::size_t stride = static_cast<std::size_t>((l.width * l.bitCount + 31) / 32 * 4);
+    std::vector<std::uint8_t> row(stride);
+    for (std::int64_t r = 0; r < l.height; ++r) {
+        if (!in.read(row.data(), stride)) return false;
+        std::int64_t y = l.topDown ? r : l.height - 1 - r;
+        std::uint32_t* dest = out.pixels.data() + y * l.width;
+        for (std::int64_t x = 0; x < l.width; ++x) {
+            switch (l.bitCount) {
+                case 1: dest[x] = palette[(row[x / 8] >> (7 - x % 8)) & 1]; break;
+                case 4: dest[x] = palette[(row[x / 2] >> (x % 2 ? 0 : 4)) & 0xF]; break;
+                case 8: dest[x] = palette[row[x]]; break;
+                default: {
+                    const std::uint8_t* bgr = row.data() + 3 * x;
+                    dest[x] = kBlack | (bgr[2] << 16) | (bgr[1] << 8) | bgr[0];
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// Run-length encoded bits, from the bottom row up. Pixels the code skips stay black, as in
+// the freshly made bitmap Windows draws them into; runs past the right edge are clipped.
+bool decodeRunLength(ByteSource& in, const Layout& l, const std::array<std::uint32_t, 256>& palette, Picture& out) {
+    bool fourBits = l.compression == BI_RLE4;
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+    auto put = [&](std::uint8_t index) {
+        if (x < l.width && y < l.height) out.pixels[(l.height - 1 - y) * l.width + x] = palette[index];
+        ++x;
+    };
+    std::uint8_t count = 0;
+    std::uint8_t value = 0;
+    // Once every row is done, nothing later can be drawn; a stream that stops before that
+    // is a file cut short.
+    while (y < l.height) {
+        if (!in.next(count) || !in.next(value)) return false;
+        if (count > 0) {
+            for (int i = 0; i < count; ++i) put(fourBits ? (i % 2 ? value & 0xF : value >> 4) : value);
+            continue;
+        }
+        switch (value) {
+            case 0:  // end of line
+                x = 0;
+                ++y;
+                break;
+            case 1:  // end of bitmap
+                return true;
+            case 2: {  // move right and up
+                std::uint8_t dx = 0;
+                std::uint8_t dy = 0;
+                if (!in.next(dx) || !in.next(dy)) return false;
+                x += dx;
+                y += dy;
+                break;
+            }
+            default: {  // literal pixels, padded to a 16-bit word
+                int bytes = fourBits ? (value + 1) / 2 : value;
+                std::uint8_t literal[256];
+                if (!in.read(literal, static_cast<std::size_t>(bytes + bytes % 2))) return false;
+                for (int i = 0; i < value; ++i) {
+                    put(fourBits ? (i % 2 ? literal[i / 2] & 0xF : literal[i / 2] >> 4) : literal[i]);
+                }
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<Picture> decodeBitmap(const std::string& hostPath) {
+    ByteSource in(hostPath);
+    if (!in.isOpen()) return std::nullopt;
+    std::optional<Layout> layout = readLayout(in);
+    if (!layout) return std::nullopt;
+    auto palette = readPalette(in, *layout);
+    if (!palette || !in.seek(layout->bitsOffset)) return std::nullopt;
+    Picture picture;
+    picture.width = static_cast<int>(layout->width);
+    picture.height = static_cast<int>(layout->height);
+    picture.pixels.assign(static_cast<std::size_t>(layout->width * layout->height), kBlack);
+    bool decoded = layout->compression == BI_RGB ? decodeRows(in, *layout, *palette, picture)
+                                                 : decodeRunLength(in, *layout, *palette, picture);
+    if (!decoded) return std::nullopt;
+    return picture;
+}
+
+}  // namespace host

@@ -1,0 +1,73 @@
+#include "platform/win/desktop/hyprland_desktop.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+
+#include "platform/win/desktop/compose.h"
+
+namespace host {
+namespace {
+
+// hyprctl passes hyprpaper's refusal on as text.
+bool refused(const std::string& answer) {
+    const QString text = QString::fromStdString(answer);
+    return text.contains(QStringLiteral("error"), Qt::CaseInsensitive) ||
+           text.contains(QStringLiteral("couldn't"), Qt::CaseInsensitive) ||
+           text.contains(QStringLiteral("invalid"), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+std::vector<HyprMonitor> parseHyprMonitors(const std::string& json) {
+    std::vector<HyprMonitor> monitors;
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(json));
+    for (const auto& entry : document.array()) {
+        const QJsonObject monitor = entry.toObject();
+        HyprMonitor found{monitor.value(QStringLiteral("name")).toString().toStdString(),
+                          monitor.value(QStringLiteral("width")).toInt(), monitor.value(QStringLiteral("height")).toInt()};
+        // A monitor turned by a quarter (transforms 1, 3, 5, 7) shows its mode on its side.
+        if (monitor.value(QStringLiteral("transform")).toInt() % 2 == 1) std::swap(found.width, found.height);
+        if (!found.name.empty() && found.width > 0 && found.height > 0) monitors.push_back(std::move(found));
+    }
+    return monitors;
+}
+
+HyprlandDesktop::HyprlandDesktop(std::unique_ptr<CommandRunner> runner, PictureStore store)
+    : m_runner(std::move(runner)), m_store(std::move(store)) {}
+
+bool HyprlandDesktop::setMonitor(const std::string& monitor, const std::string& path, const std::string& fitMode) {
+    // The request's fields are separated by commas: a path holding one cannot be told.
+    if (path.find(',') != std::string::npos || path.find('\n') != std::string::npos) return false;
+    const CommandResult result = m_runner->run({"hyprctl", "hyprpaper", "wallpaper", monitor + "," + path + "," + fitMode});
+    return result.succeeded() && !refused(result.output);
+}
+
+bool HyprlandDesktop::setWallpaper(const Picture& picture, Placement placement) {
+    const CommandResult listed = m_runner->run({"hyprctl", "-j", "monitors"});
+    if (!listed.succeeded()) return false;
+    const auto monitors = parseHyprMonitors(listed.output);
+    if (monitors.empty()) return false;
+
+    auto change = m_store.begin();
+    std::optional<std::string> tiled;
+    if (placement == Placement::Tiled && !(tiled = change.add(picture))) return false;
+    bool anyShown = false;
+    for (const auto& monitor : monitors) {
+        // At the monitor's own size "cover" shows the composed picture pixel for pixel.
+        const auto path =
+            tiled ? tiled : change.add(composeDesktop(picture, Placement::Centred, monitor.width, monitor.height));
+        if (!path || !setMonitor(monitor.name, *path, tiled ? "tile" : "cover")) {
+            // The monitors set so far show the new pictures, the others still the old ones.
+            if (anyShown) change.keep();
+            return false;
+        }
+        anyShown = true;
+    }
+    change.commit();
+    return true;
+}
+
+}  // namespace host

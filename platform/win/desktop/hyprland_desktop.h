@@ -1,0 +1,36 @@
+// Hyprland: hyprpaper, told through hyprctl. hyprpaper has no centred mode, so a centred
+// wallpaper is handed over as the desktop picture composed at each monitor's size.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/win/desktop.h"
+#include "platform/win/desktop/command_runner.h"
+#include "platform/win/desktop/picture_store.h"
+
+namespace host {
+
+struct HyprMonitor {
+    std::string name;
+    int width = 0;  // in pixels, as the monitor shows them
+    int height = 0;
+};
+
+// The monitors in hyprctl's JSON answer; empty when it cannot be read.
+std::vector<HyprMonitor> parseHyprMonitors(const std::string& json);
+
+class HyprlandDesktop final : public Desktop {
+public:
+    HyprlandDesktop(std::unique_ptr<CommandRunner> runner, PictureStore store);
+    bool setWallpaper(const Picture& picture, Placement placement) override;
+
+private:
+    bool setMonitor(const std::string& monitor, const std::string& path, const std::string& fitMode);
+
+    std::unique_ptr<CommandRunner> m_runner;
+    PictureStore m_store;
+};
+
+}  // namespace host

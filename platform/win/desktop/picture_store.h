@@ -1,0 +1,48 @@
+// The PNG files handed to a desktop: each change writes its pictures under names never used
+// before (a desktop ignores a path it already shows), and once the desktop has taken them
+// the pictures of earlier changes are removed.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/win/desktop.h"
+
+namespace host {
+
+class PictureStore {
+public:
+    // directory() names the folder at each change, so a changed environment is followed.
+    explicit PictureStore(std::function<std::string()> directory);
+
+    // The pictures of one change. Unless committed, they are removed again when it ends.
+    class Change {
+    public:
+        Change(Change&&) = delete;
+        ~Change();
+        // Writes the picture as a new PNG; its full path, or nullopt when it could not be written.
+        std::optional<std::string> add(const Picture& picture);
+        // The desktop shows this change's pictures: those of every earlier change go.
+        void commit();
+        // The desktop took the change only in part (some monitors show the new pictures,
+        // some still earlier ones): every picture stays, for the next commit to clear.
+        void keep();
+
+    private:
+        friend class PictureStore;
+        Change(std::string directory, unsigned long firstSerial);
+        std::string m_directory;
+        unsigned long m_nextSerial;
+        std::vector<std::string> m_paths;  // written so far, full paths
+        bool m_committed = false;
+    };
+
+    Change begin() const;
+
+private:
+    std::function<std::string()> m_directory;
+};
+
+}  // namespace host

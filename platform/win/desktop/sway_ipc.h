@@ -1,0 +1,22 @@
+// sway's IPC socket (the i3 protocol): a command message and the compositor's JSON answer;
+// tests put a recording channel in its place.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace host {
+
+class SwayIpc {
+public:
+    virtual ~SwayIpc() = default;
+    // Sends one RUN_COMMAND message; the JSON answer, or nullopt when the socket failed.
+    virtual std::optional<std::string> runCommand(const std::string& command) = 0;
+};
+
+// The socket at socketPath (sway names it in SWAYSOCK); every step is bounded by the time-out.
+std::unique_ptr<SwayIpc> makeSwaySocket(std::string socketPath, std::chrono::milliseconds timeout);
+
+}  // namespace host

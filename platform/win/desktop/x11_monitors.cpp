@@ -1,0 +1,40 @@
+#include "platform/win/desktop/x11_monitors.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
+
+namespace host {
+
+std::vector<X11Monitor> x11Monitors(Display* display, unsigned long root) {
+    std::vector<X11Monitor> monitors;
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    // Monitors came with RandR 1.5.
+    if (!XRRQueryExtension(display, &eventBase, &errorBase) || !XRRQueryVersion(display, &major, &minor) ||
+        major * 100 + minor < 105)
+        return monitors;
+    int count = 0;
+    XRRMonitorInfo* found = XRRGetMonitors(display, root, True, &count);
+    if (!found) return monitors;
+    for (int i = 0; i < count; ++i) {
+        X11Monitor monitor;
+        if (char* name = XGetAtomName(display, found[i].name)) {
+            monitor.name = name;
+            XFree(name);
+        }
+        monitor.area = Area{found[i].x, found[i].y, found[i].width, found[i].height};
+        if (monitor.area.width > 0 && monitor.area.height > 0) monitors.push_back(std::move(monitor));
+    }
+    XRRFreeMonitors(found);
+    return monitors;
+}
+
+std::vector<std::string> x11MonitorNames() {
+    std::vector<std::string> names;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return names;
+    for (const auto& monitor : x11Monitors(display, DefaultRootWindow(display))) names.push_back(monitor.name);
+    XCloseDisplay(display);
+    return names;
+}
+
+}  // namespace host

@@ -1,0 +1,24 @@
+// The monitors of an X display as RandR reports them: where each lies on the root window,
+// and the name the display gives it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/win/desktop/compose.h"
+
+struct _XDisplay;  // Xlib's Display, kept out of this header with its macros
+
+namespace host {
+
+struct X11Monitor {
+    std::string name;  // "HDMI-1", "eDP-1", ...
+    Area area;
+};
+
+// The active monitors on the root window; empty when the server has no RandR monitors.
+std::vector<X11Monitor> x11Monitors(_XDisplay* display, unsigned long root);
+// The names of the monitors of $DISPLAY's default screen; empty without a display.
+std::vector<std::string> x11MonitorNames();
+
+}  // namespace host

@@ -1,0 +1,144 @@
+#include "platform/win/desktop/gsettings_desktop.h"
+
+#include "desktop_fixture.h"
+#include "recording_runner.h"
+
+namespace host::test {
+namespace {
+
+using Commands = std::vector<std::vector<std::string>>;
+
+class GSettingsDesktopTest : public DesktopTest {
+protected:
+    std::shared_ptr<RunnerLog> log = std::make_shared<RunnerLog>();
+    GSettingsDesktop make(const BackgroundSchema& schema) {
+        return GSettingsDesktop(schema, std::make_unique<RecordingRunner>(log), store());
+    }
+    // The one wallpaper file in the cache folder.
+    std::string shown() const {
+        const auto files = cachedFiles();
+        EXPECT_EQ(files.size(), 1u);
+        return files.empty() ? std::string() : cache() + "/" + *files.begin();
+    }
+};
+
+struct SchemaCase {
+    const BackgroundSchema& (*schema)();
+    Placement placement;
+    // The expected commands, with @ where the picture's file:// URI stands and % for its path.
+    Commands expected;
+};
+
+class GSettingsCases : public GSettingsDesktopTest, public ::testing::WithParamInterface<SchemaCase> {};
+
+std::string fill(std::string text, const std::string& uri, const std::string& path) {
+    if (auto at = text.find('@'); at != std::string::npos) text.replace(at, 1, uri);
+    if (auto at = text.find('%'); at != std::string::npos) text.replace(at, 1, path);
+    return text;
+}
+
+TEST_P(GSettingsCases, SetsTheSchemaKeys) {
+    const auto& c = GetParam();
+    auto desktop = make(c.schema());
+    ASSERT_TRUE(desktop.setWallpaper(pattern(3, 2), c.placement));
+    const std::string path = shown();
+    const std::string uri = "file://" + path;
+    Commands expected;
+    for (auto command : c.expected) {
+        for (auto& word : command) word = fill(word, uri, path);
+        expected.push_back(command);
+    }
+    EXPECT_EQ(log->commands, expected);
+    EXPECT_EQ(load(path).size(), QSize(3, 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, GSettingsCases,
+    ::testing::Values(
+        SchemaCase{gnomeBackground, Placement::Centred,
+                   {{"gsettings", "set", "org.gnome.desktop.background", "picture-options", "centered"},
+                    {"gsettings", "set", "org.gnome.desktop.background", "picture-uri", "'@'"},
+                    {"gsettings", "set", "org.gnome.desktop.background", "picture-uri-dark", "'@'"}}},
+        SchemaCase{gnomeBackground, Placement::Tiled,
+                   {{"gsettings", "set", "org.gnome.desktop.background", "picture-options", "wallpaper"},
+                    {"gsettings", "set", "org.gnome.desktop.background", "picture-uri", "'@'"},
+                    {"gsettings", "set", "org.gnome.desktop.background", "picture-uri-dark", "'@'"}}},
+        SchemaCase{mateBackground, Placement::Centred,
+                   {{"gsettings", "set", "org.mate.background", "picture-options", "centered"},
+                    {"gsettings", "set", "org.mate.background", "picture-filename", "'%'"}}},
+        SchemaCase{mateBackground, Placement::Tiled,
+                   {{"gsettings", "set", "org.mate.background", "picture-options", "wallpaper"},
+                    {"gsettings", "set", "org.mate.background", "picture-filename", "'%'"}}},
+        SchemaCase{cinnamonBackground, Placement::Centred,
+                   {{"gsettings", "set", "org.cinnamon.desktop.background", "picture-options", "centered"},
+                    {"gsettings", "set", "org.cinnamon.desktop.background", "picture-uri", "'@'"}}},
+        SchemaCase{cinnamonBackground, Placement::Tiled,
+                   {{"gsettings", "set", "org.cinnamon.desktop.background", "picture-options", "wallpaper"},
+                    {"gsettings", "set", "org.cinnamon.desktop.background", "picture-uri", "'@'"}}}));
+
+TEST_F(GSettingsDesktopTest, TheSamePictureAgainStillChangesTheKey) {
+    auto desktop = make(gnomeBackground());
+    ASSERT_TRUE(desktop.setWallpaper(pattern(2, 2), Placement::Centred));
+    const std::string first = log->commands[1][4];
+    ASSERT_TRUE(desktop.setWallpaper(pattern(2, 2), Placement::Centred));
+    const std::string second = log->commands[4][4];
+    EXPECT_NE(first, second);
+    EXPECT_EQ("'file://" + shown() + "'", second);
+}
+
+TEST_F(GSettingsDesktopTest, UriAndValueAreQuotedForTheTool) {
+    PictureStore odd([dir = root() + "/it's a dir"] { return dir; });
+    GSettingsDesktop desktop(gnomeBackground(), std::make_unique<RecordingRunner>(log), odd);
+    ASSERT_TRUE(desktop.setWallpaper(pattern(1, 1), Placement::Tiled));
+    const std::string value = log->commands[1][4];
+    EXPECT_EQ(value.rfind("'file://" + root() + "/it\\'s%20a%20dir/wallpaper-", 0), 0u) << value;
+
+    GSettingsDesktop mate(mateBackground(), std::make_unique<RecordingRunner>(log), odd);
+    ASSERT_TRUE(mate.setWallpaper(pattern(1, 1), Placement::Tiled));
+    EXPECT_EQ(log->commands.back()[4].rfind("'" + root() + "/it\\'s a dir/wallpaper-", 0), 0u) << log->commands.back()[4];
+}
+
+TEST_F(GSettingsDesktopTest, AGnomeWithoutTheDarkKeyStillChanges) {
+    auto desktop = make(gnomeBackground());
+    ASSERT_TRUE(desktop.setWallpaper(pattern(2, 2), Placement::Centred));
+    const auto first = cachedFiles();
+    // GNOME before 42: the tool answers "No such key" for picture-uri-dark.
+    log->answer = [](const std::vector<std::string>& argv) { return finished(argv[3] == "picture-uri-dark" ? 1 : 0); };
+    EXPECT_TRUE(desktop.setWallpaper(pattern(3, 3), Placement::Tiled));
+    EXPECT_EQ(log->commands.size(), 6u);
+    // The new picture is shown; the old one stays while the dark key may still name it.
+    const auto second = cachedFiles();
+    EXPECT_EQ(second.size(), 2u);
+    EXPECT_TRUE(std::includes(second.begin(), second.end(), first.begin(), first.end()));
+    log->answer = [](const std::vector<std::string>&) { return finished(0); };
+    ASSERT_TRUE(desktop.setWallpaper(pattern(3, 3), Placement::Tiled));
+    EXPECT_EQ(cachedFiles().size(), 1u);
+}
+
+struct FailureCase {
+    const char* name;
+    CommandResult result;
+};
+
+class GSettingsFailures : public GSettingsDesktopTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(GSettingsFailures, LeaveTheWallpaperAsItWas) {
+    auto desktop = make(gnomeBackground());
+    ASSERT_TRUE(desktop.setWallpaper(pattern(2, 2), Placement::Centred));
+    const auto before = cachedFiles();
+    log->answer = [&](const std::vector<std::string>& argv) {
+        return argv[3] == "picture-uri" ? GetParam().result : finished(0);
+    };
+    EXPECT_FALSE(desktop.setWallpaper(pattern(4, 4), Placement::Centred));
+    // The tool is asked no more once it failed, and the picture still shown stays.
+    EXPECT_EQ(log->commands.size(), 5u);
+    EXPECT_EQ(cachedFiles(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, GSettingsFailures,
+                         ::testing::Values(FailureCase{"fails", finished(1)}, FailureCase{"hangs", timedOut()},
+                                           FailureCase{"missing", notStarted()}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace host::test

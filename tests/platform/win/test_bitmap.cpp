@@ -1,0 +1,213 @@
+#include "platform/win/bitmap.h"
+
+#include "tests/support/bitmap_files.h"
+#include "tests/support/temp_host.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+using test::bitmapFile;
+using test::BitmapSpec;
+using test::le16;
+using test::le32;
+
+constexpr std::uint32_t K = 0xFF000000;  // black, and the opaque bits of every pixel
+
+std::string bytes(std::initializer_list<int> values) {
+    std::string out;
+    for (int v : values) out += static_cast<char>(v);
+    return out;
+}
+
+// A palette whose entry i is (i, 2i, 3i), so that every index shows in the pixel.
+std::vector<std::uint32_t> ramp(int entries) {
+    std::vector<std::uint32_t> palette;
+    for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(entries); ++i) palette.push_back(i << 16 | (2 * i) << 8 | 3 * i);
+    return palette;
+}
+std::uint32_t rampColour(std::uint32_t i) { return K | i << 16 | (2 * i) << 8 | 3 * i; }
+
+class BitmapTest : public ::testing::Test {
+protected:
+    std::optional<host::Picture> decode(const std::string& fileBytes) {
+        return host::decodeBitmap(temp.writeFile("picture.bmp", fileBytes));
+    }
+    test::TempHost temp;
+};
+
+struct GoodCase {
+    const char* name;
+    BitmapSpec spec;
+    int width;
+    int height;
+    std::vector<std::uint32_t> pixels;  // top row first
+};
+
+BitmapSpec spec(std::int32_t w, std::int32_t h, std::uint32_t bpp, std::vector<std::uint32_t> palette, std::string bits,
+                std::uint32_t compression = 0) {
+    BitmapSpec s;
+    s.width = w;
+    s.height = h;
+    s.bitCount = bpp;
+    s.palette = std::move(palette);
+    s.bits = std::move(bits);
+    s.compression = compression;
+    // A palette shorter than the depth allows says how many colours it holds.
+    if (bpp <= 8 && s.palette.size() < (1u << bpp)) s.coloursUsed = static_cast<std::uint32_t>(s.palette.size());
+    return s;
+}
+
+BitmapSpec core(BitmapSpec s) {
+    s.core = true;
+    s.headerSize = 12;
+    return s;
+}
+
+BitmapSpec withHeaderSize(BitmapSpec s, std::uint32_t size) {
+    s.headerSize = size;
+    return s;
+}
+
+const std::uint32_t C0 = 0xFF102030, C1 = 0xFFF0E0D0;
+const std::uint32_t P0 = rampColour(0), P1 = rampColour(1), P2 = rampColour(2), P3 = rampColour(3);
+
+std::vector<GoodCase> goodCases() {
+    return {
+        {"1 bit, 9 wide: rows padded to 32 bits, bottom row first",
+         spec(9, 2, 1, {0x102030, 0xF0E0D0}, bytes({0x80, 0x80, 0, 0, 0x7F, 0x00, 0, 0})),
+         9, 2,
+         {C0, C1, C1, C1, C1, C1, C1, C1, C0,  //
+          C1, C0, C0, C0, C0, C0, C0, C0, C1}},
+        {"4 bits: high nibble first",
+         spec(3, 2, 4, ramp(16), bytes({0x12, 0x30, 0, 0, 0xF0, 0x70, 0, 0})),
+         3, 2,
+         {rampColour(15), P0, rampColour(7), P1, P2, P3}},
+        {"8 bits with 4 colours used: a higher index is black",
+         spec(3, 2, 8, ramp(4), bytes({0, 1, 2, 0, 3, 200, 1, 0})),
+         3, 2,
+         {P3, K, P1, P0, P1, P2}},
+        {"24 bits: blue, green, red",
+         spec(3, 2, 24, {}, bytes({1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 10, 11, 12, 13, 14, 15, 16, 17, 18, 0, 0, 0})),
+         3, 2,
+         {0xFF0C0B0A, 0xFF0F0E0D, 0xFF121110, 0xFF030201, 0xFF060504, 0xFF090807}},
+        {"24 bits top-down: negative height, top row first",
+         spec(1, -2, 24, {}, bytes({1, 2, 3, 0, 4, 5, 6, 0})),
+         1, 2,
+         {0xFF030201, 0xFF060504}},
+        {"OS/2 1.x, 4 bits with RGB triples",
+         core(spec(3, 2, 4, ramp(16), bytes({0x12, 0x30, 0, 0, 0xF0, 0x70, 0, 0}))),
+         3, 2,
+         {rampColour(15), P0, rampColour(7), P1, P2, P3}},
+        {"OS/2 1.x, 1 bit",
+         core(spec(2, 1, 1, {0x102030, 0xF0E0D0}, bytes({0x40, 0, 0, 0}))),
+         2, 1,
+         {C0, C1}},
+        {"OS/2 1.x, 24 bits",
+         core(spec(1, 1, 24, {}, bytes({1, 2, 3, 0}))),
+         1, 1,
+         {0xFF030201}},
+        {"a later, longer header read by its Windows 3 fields",
+         withHeaderSize(spec(3, 1, 8, ramp(4), bytes({3, 2, 1, 0})), 124),
+         3, 1,
+         {P3, P2, P1}},
+        {"RLE8: runs, literal with padding, clipped run, delta, skipped pixels black",
+         spec(4, 3, 8, ramp(16),
+              bytes({3, 5, 0, 0,                    // bottom row: 5 5 5, then the end of the line
+                     0, 3, 1, 2, 3, 0, 2, 7, 0, 0,  // literal 1 2 3 (padded), a run of 7 cut at the edge
+                     1, 9, 0, 2, 2, 0, 1, 4,        // 9, move right by 2, then 4
+                     0, 1}),                        // end of bitmap
+              1),
+         4, 3,
+         {rampColour(9), K, K, rampColour(4),  //
+          P1, P2, P3, rampColour(7),           //
+          rampColour(5), rampColour(5), rampColour(5), K}},
+        {"RLE8: a delta past the top row ends it without the end mark",
+         spec(2, 2, 8, ramp(4), bytes({2, 1, 0, 2, 0, 5}), 1),
+         2, 2,
+         {K, K, P1, P1}},
+        {"RLE4: alternating nibbles, odd literal padded to a word",
+         spec(5, 2, 4, ramp(16), bytes({3, 0xAB, 0, 0, 0, 5, 0x12, 0x34, 0x50, 0, 0, 1}), 2),
+         5, 2,
+         {P1, P2, P3, rampColour(4), rampColour(5),  //
+          rampColour(10), rampColour(11), rampColour(10), K, K}},
+    };
+}
+
+TEST_F(BitmapTest, EveryFormDecodesToItsPixels) {
+    for (const auto& c : goodCases()) {
+        auto picture = decode(bitmapFile(c.spec));
+        ASSERT_TRUE(picture.has_value()) << c.name;
+        EXPECT_EQ(picture->width, c.width) << c.name;
+        EXPECT_EQ(picture->height, c.height) << c.name;
+        EXPECT_EQ(picture->pixels, c.pixels) << c.name;
+    }
+}
+
+TEST_F(BitmapTest, ABitmapLargerThanTheReadBufferDecodes) {
+    std::vector<std::uint32_t> pixels = test::tellingPixels(301, 300);
+    auto picture = decode(test::bitmapFile24(301, 300, pixels));
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->pixels, pixels);
+}
+
+TEST_F(BitmapTest, AnythingElseIsNoBitmap) {
+    std::string good = bitmapFile(spec(3, 2, 24, {}, std::string(24, '\x11')));
+    std::string goodRle = bitmapFile(spec(2, 2, 8, ramp(4), bytes({2, 1, 0, 0, 2, 2, 0, 1}), 1));
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty file", ""},
+        {"text", "This is not a bitmap at all, only some text."},
+        {"header cut short", good.substr(0, 30)},
+        {"palette cut short", bitmapFile(spec(1, 1, 8, ramp(256), "")).substr(0, 54 + 100)},
+        {"bits one byte short", good.substr(0, good.size() - 1)},
+        {"run-length bits cut before the last row", goodRle.substr(0, goodRle.size() - 4)},
+        {"run-length literal cut short", bitmapFile(spec(8, 1, 8, ramp(4), bytes({0, 5, 1, 2}), 1))},
+        {"16 bits", bitmapFile(spec(1, 1, 16, {}, std::string(4, '\0')))},
+        {"32 bits", bitmapFile(spec(1, 1, 32, {}, std::string(4, '\0')))},
+        {"2 bits", bitmapFile(spec(1, 1, 2, ramp(4), std::string(4, '\0')))},
+        {"two planes", [] {
+             BitmapSpec s = spec(1, 1, 24, {}, std::string(4, '\0'));
+             s.planes = 2;
+             return bitmapFile(s);
+         }()},
+        {"bit fields", bitmapFile(spec(1, 1, 8, ramp(4), std::string(4, '\0'), 3))},
+        {"RLE8 at 4 bits", bitmapFile(spec(2, 1, 4, ramp(16), bytes({2, 1, 0, 1}), 1))},
+        {"RLE4 at 8 bits", bitmapFile(spec(2, 1, 8, ramp(16), bytes({2, 1, 0, 1}), 2))},
+        {"top-down RLE8", bitmapFile(spec(2, -1, 8, ramp(4), bytes({2, 1, 0, 1}), 1))},
+        {"no width", bitmapFile(spec(0, 1, 24, {}, std::string(4, '\0')))},
+        {"no height", bitmapFile(spec(1, 0, 24, {}, ""))},
+        {"negative width", bitmapFile(spec(-3, 1, 24, {}, std::string(12, '\0')))},
+        {"wider than 16-bit GDI reaches", bitmapFile(spec(40000, 1, 8, ramp(4), bytes({0, 1}), 1))},
+        {"more pixels than a desktop could show", bitmapFile(spec(20000, 20000, 8, ramp(4), bytes({0, 1}), 1))},
+        {"unknown header size", bitmapFile(withHeaderSize(spec(1, 1, 24, {}, std::string(4, '\0')), 20))},
+        {"bits inside the header", [] {
+             BitmapSpec s = spec(1, 1, 24, {}, std::string(4, '\0'));
+             s.bitsOffset = 20;
+             return bitmapFile(s);
+         }()},
+        {"bits past the end of the file", [] {
+             BitmapSpec s = spec(1, 1, 24, {}, "");
+             s.bitsOffset = 4000;
+             return bitmapFile(s).substr(0, 54);
+         }()},
+        {"OS/2 array of bitmaps", "BA" + good.substr(2)},
+    };
+    for (const auto& c : cases) EXPECT_FALSE(decode(c.bytes).has_value()) << c.name;
+}
+
+TEST_F(BitmapTest, OnlyARegularFileCanBeABitmap) {
+    EXPECT_FALSE(host::decodeBitmap(temp.root() + "/missing.bmp").has_value());
+    EXPECT_FALSE(host::decodeBitmap(temp.makeDir("folder.bmp")).has_value());
+    // A FIFO would hold up a reader that waits for a writer; it is refused at once.
+    std::string fifo = temp.root() + "/fifo.bmp";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(host::decodeBitmap(fifo).has_value());
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#include "tests/support/bitmap_files.h"
+
+namespace test {
+
+std::string le16(std::uint32_t value) {
+    return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
+}
+
+std::string le32(std::uint32_t value) { return le16(value & 0xFFFF) + le16(value >> 16); }
+
+std::string bitmapFile(const BitmapSpec& spec) {
+    std::string header;
+    if (spec.core) {
+        header = le32(12) + le16(spec.width) + le16(spec.height) + le16(spec.planes) + le16(spec.bitCount);
+    } else {
+        header = le32(spec.headerSize) + le32(spec.width) + le32(spec.height) + le16(spec.planes) +
+                 le16(spec.bitCount) + le32(spec.compression) + le32(static_cast<std::uint32_t>(spec.bits.size())) +
+                 le32(2835) + le32(2835) + le32(spec.coloursUsed) + le32(0);
+        header.resize(spec.headerSize >= 40 ? spec.headerSize : header.size(), '\0');
+    }
+    std::string palette;
+    for (std::uint32_t rgb : spec.palette) {
+        palette += static_cast<char>(rgb & 0xFF);
+        palette += static_cast<char>((rgb >> 8) & 0xFF);
+        palette += static_cast<char>((rgb >> 16) & 0xFF);
+        if (!spec.core) palette += '\0';
+    }
+    auto offset = static_cast<std::uint32_t>(14 + header.size() + palette.size());
+    std::uint32_t bitsOffset = spec.bitsOffset.value_or(offset);
+    std::string gap(bitsOffset > offset ? bitsOffset - offset : 0, '\0');
+    std::string body = header + palette + gap + spec.bits;
+    return "BM" + le32(static_cast<std::uint32_t>(14 + body.size())) + le32(0) + le32(bitsOffset) + body;
+}
+
+std::vector<std::uint32_t> tellingPixels(int width, int height) {
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            pixels.push_back(0xFF000000 | static_cast<std::uint32_t>(x & 0xFF) << 16 | (y & 0xFF) << 8 | (x >> 8));
+        }
+    }
+    return pixels;
+}
+
+std::string bitmapFile24(int width, int height, const std::vector<std::uint32_t>& topDownPixels) {
+    BitmapSpec spec;
+    spec.width = width;
+    spec.height = height;
+    for (int y = height - 1; y >= 0; --y) {
+        std::string row;
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t rgb = topDownPixels[static_cast<std::size_t>(y) * width + x];
+            row += static_cast<char>(rgb & 0xFF);
+            row += static_cast<char>((rgb >> 8) & 0xFF);
+            row += static_cast<char>((rgb >> 16) & 0xFF);
+        }
+        row.resize((row.size() + 3) / 4 * 4, '\0');
+        spec.bits += row;
+    }
+    return bitmapFile(spec);
+}
+
+}  // namespace test

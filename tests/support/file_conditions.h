@@ -1,0 +1,33 @@
+// Real file conditions for tests: drive letters mapped to folders of a TempHost, work done
+// in a child process (which holds its own files and locks), and file permissions that hold
+// even when the tests run as root.
+#pragma once
+
+#include "tests/support/temp_host.h"
+
+#include <functional>
+#include <string>
+
+namespace test {
+
+// Maps the drive letter to the host folder (made when missing) with a link in the
+// Windows directory's dosdevices folder, then starts the DOS state afresh.
+void mapDrive(const TempHost& host, char letter, const std::string& hostFolder);
+
+// Runs body in a child process and gives its exit code (255 when it ended otherwise).
+int inChildProcess(const std::function<int()>& body);
+
+// While one lives, file permissions hold for the calling thread even as root: the
+// capabilities that override them leave its effective set and come back at the end.
+class PermissionsEnforced {
+public:
+    PermissionsEnforced();
+    ~PermissionsEnforced();
+    PermissionsEnforced(const PermissionsEnforced&) = delete;
+    PermissionsEnforced& operator=(const PermissionsEnforced&) = delete;
+
+private:
+    unsigned m_dropped = 0;  // the capability bits taken away
+};
+
+}  // namespace test

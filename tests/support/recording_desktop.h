@@ -1,0 +1,36 @@
+// A desktop for tests that keeps every wallpaper it is given, with its placement, and
+// answers with a result the test chooses.
+#pragma once
+
+#include "platform/win/desktop.h"
+
+#include <memory>
+#include <vector>
+
+namespace host {
+
+class RecordingDesktop final : public Desktop {
+public:
+    struct Call {
+        Picture picture;
+        Placement placement;
+    };
+
+    // Makes a recording desktop the current one; it lives until the next one is installed.
+    static RecordingDesktop& install() {
+        auto desktop = std::make_unique<RecordingDesktop>();
+        RecordingDesktop& recorder = *desktop;
+        setDesktopForTesting(std::move(desktop));
+        return recorder;
+    }
+
+    bool setWallpaper(const Picture& picture, Placement placement) override {
+        calls.push_back({picture, placement});
+        return result;
+    }
+
+    std::vector<Call> calls;
+    bool result = true;  // what setWallpaper answers
+};
+
+}  // namespace host
