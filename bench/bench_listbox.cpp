@@ -1,7 +1,6 @@
 // How fast list boxes fill: a sorted box with 10,000 file names in scrambled order and
 // mixed case (each LB_ADDSTRING a binary search), and an unsorted box filled to its
 // capacity of 32,767 entries.
-#include "platform/win/controls.h"
 #include "platform/win/window.h"
 #include "platform/win/window_host.h"
 
@@ -81,7 +80,6 @@ BENCHMARK(BM_UnsortedFill32767)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     host::initHost(argc, argv);
-    host::registerStandardControls();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

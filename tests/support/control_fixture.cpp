@@ -26,7 +26,6 @@ LRESULT recordingSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 void ControlFixture::SetUp() {
     HostFixture::SetUp();
-    host::registerStandardControls();
     parent = CreateWindow(recordingClass(), "Controls", WS_OVERLAPPED | WS_CAPTION, 20, 20, 420, 320, nullptr,
                           nullptr, nullptr, nullptr);
     ASSERT_NE(parent, nullptr);
