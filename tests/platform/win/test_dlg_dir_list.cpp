@@ -132,7 +132,7 @@ TEST_F(DlgDirListTest, APathInThePatternIsEnteredFirst) {
 }
 
 TEST_F(DlgDirListTest, APathThatCannotBeEnteredChangesNothing) {
-    for (const char* spec : {"\\Nowhere\\*.bmp", "Q:\\*.bmp", "C:\\Pics\\notes.txt\\*.bmp"}) {
+    for (const char* spec : {"\\Nowhere\\*.bmp", "Q:\\*.bmp", "C:\\Pics\\notes.txt\\*.bmp", "Z:\\Nowhere\\*.bmp"}) {
         char pattern[64];
         std::strcpy(pattern, spec);
         EXPECT_EQ(DlgDirList(parent, pattern, kFileList, kPath, DDL_READONLY), FALSE) << spec;
