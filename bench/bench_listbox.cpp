@@ -52,8 +52,11 @@ std::vector<std::string> scrambledNames(int count) {
     return names;
 }
 
-void fill(HWND box, const std::vector<std::string>& names) {
+// Only the LB_ADDSTRING messages are timed; emptying the box between runs is not.
+void fill(benchmark::State& state, HWND box, const std::vector<std::string>& names) {
+    state.PauseTiming();
     SendMessage(box, LB_RESETCONTENT, 0, 0);
+    state.ResumeTiming();
     for (const std::string& name : names) {
         SendMessage(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
     }
@@ -62,7 +65,7 @@ void fill(HWND box, const std::vector<std::string>& names) {
 void BM_SortedFill10000(benchmark::State& state) {
     ListBoxBench bench(LBS_SORT | LBS_NOTIFY);
     std::vector<std::string> names = scrambledNames(10000);
-    for (auto _ : state) fill(bench.box(), names);
+    for (auto _ : state) fill(state, bench.box(), names);
     state.counters["entries"] = static_cast<double>(SendMessage(bench.box(), LB_GETCOUNT, 0, 0));
 }
 BENCHMARK(BM_SortedFill10000)->Unit(benchmark::kMillisecond);
@@ -70,7 +73,7 @@ BENCHMARK(BM_SortedFill10000)->Unit(benchmark::kMillisecond);
 void BM_UnsortedFill32767(benchmark::State& state) {
     ListBoxBench bench(LBS_NOTIFY);
     std::vector<std::string> names(32767, "SUNSET.BMP");
-    for (auto _ : state) fill(bench.box(), names);
+    for (auto _ : state) fill(state, bench.box(), names);
     state.counters["entries"] = static_cast<double>(SendMessage(bench.box(), LB_GETCOUNT, 0, 0));
 }
 BENCHMARK(BM_UnsortedFill32767)->Unit(benchmark::kMillisecond);
