@@ -54,7 +54,8 @@ void ControlFixture::recordControl(HWND control) {
 }
 
 void ControlFixture::click(QWidget* target, QPoint pos, Qt::KeyboardModifiers modifiers) {
-    QTest::mouseClick(target->window()->windowHandle(), Qt::LeftButton, modifiers, target->mapTo(target->window(), pos));
+    QTest::mouseClick(target->window()->windowHandle(), Qt::LeftButton, modifiers,
+                      target->mapTo(target->window(), pos));
 }
 
 void ControlFixture::doubleClick(QWidget* target, QPoint pos) {
