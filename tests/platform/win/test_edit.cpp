@@ -107,6 +107,18 @@ TEST_F(EditTest, ACharacterCodePage932CannotHoldIsRefused) {
     EXPECT_EQ(textOf(edit), "12秒"_sj);
 }
 
+TEST_F(EditTest, ADisabledBoxKeepsItsTextAndTakesNoTyping) {
+    HWND edit = createEdit("180");
+    SetFocus(edit);
+    EnableWindow(edit, FALSE);
+    EXPECT_FALSE(line(edit)->isEnabled());
+    key(line(edit), Qt::Key_5);
+    EXPECT_EQ(textOf(edit), "180");
+    EnableWindow(edit, TRUE);
+    EXPECT_EQ(textOf(edit), "180");
+    EXPECT_TRUE(sequenceIs(notifications(), {}));
+}
+
 TEST_F(EditTest, CreationShowsTheTextWithoutNotifying) {
     HWND edit = create("EDIT", "60", WS_BORDER, kId);
     EXPECT_EQ(textOf(edit), "60");
