@@ -132,13 +132,13 @@ TEST_F(DlgDirListTest, APathInThePatternIsEnteredFirst) {
 }
 
 TEST_F(DlgDirListTest, APathThatCannotBeEnteredChangesNothing) {
-    for (const char* spec : {"\\Nowhere\\*.bmp", "Q:\\*.bmp", "C:\\Pics\\notes.txt\\*.bmp", "Z:\\Nowhere\\*.bmp"}) {
+    for (const char* given : {"\\Nowhere\\*.bmp", "Q:\\*.bmp", "C:\\Pics\\notes.txt\\*.bmp", "Z:\\Nowhere\\*.bmp"}) {
         char pattern[64];
-        std::strcpy(pattern, spec);
-        EXPECT_EQ(DlgDirList(parent, pattern, kFileList, kPath, DDL_READONLY), FALSE) << spec;
-        EXPECT_STREQ(pattern, spec);
-        EXPECT_EQ(currentDirectory(), "C:\\Pics") << spec;
-        EXPECT_EQ(listEntries(files), Entries{"old.bmp"}) << spec;
+        std::strcpy(pattern, given);
+        EXPECT_EQ(DlgDirList(parent, pattern, kFileList, kPath, DDL_READONLY), FALSE) << given;
+        EXPECT_STREQ(pattern, given);
+        EXPECT_EQ(currentDirectory(), "C:\\Pics") << given;
+        EXPECT_EQ(listEntries(files), Entries{"old.bmp"}) << given;
     }
     char text[MAX_PATH];
     GetWindowText(path, text, sizeof text);
