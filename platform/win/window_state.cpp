@@ -54,13 +54,6 @@ Qt::WindowStates qtStates(DWORD style) {
     return Qt::WindowNoState;
 }
 
-void sendSize(HWND hwnd) {
-    RECT client;
-    GetClientRect(hwnd, &client);
-    WPARAM kind = IsIconic(hwnd) ? SIZE_MINIMIZED : IsZoomed(hwnd) ? SIZE_MAXIMIZED : SIZE_RESTORED;
-    SendMessage(hwnd, WM_SIZE, kind, MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
-}
-
 // The window that becomes active when the active one goes away: its owner, if shown.
 HWND successorOf(Window* w) {
     Window* owner = findWindow(w->owner);
@@ -129,7 +122,7 @@ void forgetWindow(HWND hwnd) {
 
 // Moves the window focus with WM_KILLFOCUS and WM_SETFOCUS; Qt's focus follows unless it
 // is already where the user put it.
-HWND moveFocus(HWND hwnd, bool moveQtFocus) {
+HWND moveFocus(HWND hwnd, Qt::FocusReason reason) {
     HWND old = IsWindow(g_focus) ? g_focus : nullptr;
     if (hwnd && !IsWindow(hwnd)) return nullptr;
     if (hwnd == old) return old;
@@ -137,14 +130,14 @@ HWND moveFocus(HWND hwnd, bool moveQtFocus) {
     if (old) SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
     if (hwnd && g_focus == hwnd && IsWindow(hwnd)) {
         QWidget* widget = widgetOf(hwnd);
-        if (moveQtFocus && widget) widget->setFocus(Qt::OtherFocusReason);
+        if (reason != Qt::NoFocusReason && widget) widget->setFocus(reason);
         SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
     }
     return old;
 }
 
 void focusChangedByUser(HWND hwnd) {
-    if (hwnd) moveFocus(hwnd, false);
+    if (hwnd) moveFocus(hwnd, Qt::NoFocusReason);
 }
 
 void windowStateChangedByUser(HWND hwnd) {
@@ -237,7 +230,7 @@ BOOL IsWindowEnabled(HWND hwnd) {
     return w && !(w->style & WS_DISABLED) ? TRUE : FALSE;
 }
 
-HWND SetFocus(HWND hwnd) { return host::moveFocus(hwnd, true); }
+HWND SetFocus(HWND hwnd) { return host::moveFocus(hwnd, Qt::OtherFocusReason); }
 
 HWND GetFocus() { return IsWindow(host::g_focus) ? host::g_focus : nullptr; }
 
