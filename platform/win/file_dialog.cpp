@@ -1,13 +1,11 @@
 #include "platform/win/file_dialog.h"
 
-// Ahead of every Qt header, whose "emit" macro would empty the literals.
-#include "platform/win/sjis_literal.h"
-
 #include "platform/win/cp932.h"
 #include "platform/win/dos.h"
 #include "platform/win/message_box.h"
 #include "platform/win/modal.h"
 #include "platform/win/qt_text.h"
+#include "platform/win/sjis_literal.h"
 #include "platform/win/window.h"
 #include "platform/win/window_host.h"
 
