@@ -82,7 +82,7 @@ HACCEL CreateAcceleratorTable(const AccelResource* entries, int count) {
 }
 
 int TranslateAccelerator(HWND hwnd, HACCEL table, MSG* msg) {
-    if (msg == nullptr) return 0;
+    if (msg == nullptr || !IsWindow(hwnd)) return 0;
     host::KeyModifiers held{GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0};
     std::optional<WORD> cmd = host::findAccelerator(table, msg->message, msg->wParam, held);
     if (!cmd) return 0;

@@ -78,7 +78,7 @@ QImage pictureOf(const IconResource& icon) {
     image.fill(Qt::transparent);
     int rows = std::min<int>(icon.height, static_cast<int>(icon.rows.size()));
     for (int y = 0; y < rows; ++y) {
-        const char* row = icon.rows[y];
+        const char* row = icon.rows[y] != nullptr ? icon.rows[y] : "";
         for (int x = 0; x < icon.width && row[x] != '\0'; ++x) {
             int index = hexDigit(row[x]);
             if (index >= 0) image.setPixel(x, y, 0xFF000000u | icon.palette[index]);

@@ -99,11 +99,13 @@ TEST(Accelerators, TheFirstMatchingEntryWinsAndTheEndMarkEndsTheTable) {
     EXPECT_EQ(host::findAccelerator(table, WM_KEYDOWN, 'B', kCtrlHeld), std::nullopt);
 }
 
-TEST(Accelerators, NoTableMatchesNothing) {
+TEST(Accelerators, NoTableOrNoWindowTranslatesNothing) {
     EXPECT_EQ(CreateAcceleratorTable(kFrameKeys, 0), nullptr);
     EXPECT_EQ(CreateAcceleratorTable(nullptr, 3), nullptr);
     EXPECT_EQ(host::findAccelerator(nullptr, WM_KEYDOWN, 'N', kCtrlHeld), std::nullopt);
-    MSG msg{nullptr, WM_KEYDOWN, 'N', 0, 0, {0, 0}};
+    HACCEL table = CreateAcceleratorTable(kFrameKeys, 1);
+    MSG msg{nullptr, WM_KEYDOWN, 'C', 0, 0, {0, 0}};
+    EXPECT_EQ(TranslateAccelerator(nullptr, table, &msg), 0) << "no window, no translation";
     EXPECT_EQ(TranslateAccelerator(nullptr, nullptr, &msg), 0);
 }
 

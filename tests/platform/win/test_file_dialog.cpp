@@ -202,6 +202,14 @@ TEST_F(FileDialogTest, AMissingFileSendsTheUserBackWithAMessage) {
     EXPECT_EQ(user.boxes[0].type, MB_OK | MB_ICONEXCLAMATION);
 }
 
+TEST_F(FileDialogTest, WithoutTheMustExistOptionsAMissingFileIsTaken) {
+    OPENFILENAME ofn = openRequest(OFN_HIDEREADONLY);
+    answer("lists/summer.vm");
+    ASSERT_TRUE(GetOpenFileName(&ofn));
+    EXPECT_STREQ(file, "C:\\lists\\summer.vm");
+    EXPECT_TRUE(user.boxes.empty());
+}
+
 TEST_F(FileDialogTest, CancelGivesFalseAndLeavesTheBufferAlone) {
     OPENFILENAME ofn = openRequest(OFN_FILEMUSTEXIST);
     std::strcpy(file, "keep");

@@ -41,6 +41,7 @@ const ResourceSet& testResources() {
                    {4, 3,
                     {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFFFFFF},
                     {"0123", "F.F", "Zf"}}},
+                  {5, {2, 2, {}, {nullptr}}},
                   {3, {0, 0, {}, {}}}},
         .version = {},
     };
@@ -155,6 +156,14 @@ TEST_F(ResourcesTest, LoadIconGivesOneHandlePerIconAndItsPicture) {
     };
     for (const Pixel& p : pixels) {
         EXPECT_EQ(image.pixel(p.x, p.y), p.argb) << p.x << "," << p.y;
+    }
+}
+
+TEST_F(ResourcesTest, RowsThatAreMissingAreTransparent) {
+    QImage image = host::imageOf(LoadIcon(host::programInstance(), "#5"));
+    ASSERT_EQ(image.size(), QSize(2, 2));
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 2; ++x) EXPECT_EQ(qAlpha(image.pixel(x, y)), 0) << x << "," << y;
     }
 }
 
