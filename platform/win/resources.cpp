@@ -1,0 +1,166 @@
+#include "platform/win/resources.h"
+
+#include "platform/win/accel.h"
+#include "platform/win/cp932.h"
+#include "platform/win/menu.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <optional>
+
+namespace host {
+namespace {
+
+const ResourceSet* g_resources = nullptr;
+
+// Loaded icons by handle value. Windows loads an icon resource once and hands out the same
+// handle; handle values are never reused, so a handle from an earlier resource set stays dead.
+struct LoadedIcon {
+    const ResourceSet* set;
+    WORD id;
+    QImage image;
+};
+std::map<std::uintptr_t, LoadedIcon>& loadedIcons() {
+    static std::map<std::uintptr_t, LoadedIcon> icons;
+    return icons;
+}
+std::uintptr_t g_nextIcon = 1;
+
+const ResourceSet* resourcesOf(HINSTANCE hInstance) {
+    if (hInstance != nullptr && hInstance != programInstance()) return nullptr;
+    return g_resources;
+}
+
+// MAKEINTRESOURCE(id) or "#id"; any other name matches nothing, since every resource of
+// ours is numbered.
+std::optional<WORD> resourceId(LPCSTR name) {
+    if (IS_INTRESOURCE(name)) return LOWORD(reinterpret_cast<std::uintptr_t>(name));
+    if (name[0] != '#') return std::nullopt;
+    const char* end = name + std::strlen(name);
+    WORD id = 0;
+    auto [rest, error] = std::from_chars(name + 1, end, id);
+    if (error != std::errc() || rest != end || rest == name + 1) return std::nullopt;
+    return id;
+}
+
+template <typename Entry>
+const Entry* findById(const std::vector<Entry>& entries, WORD id) {
+    auto it = std::find_if(entries.begin(), entries.end(), [id](const Entry& e) { return e.id == id; });
+    return it == entries.end() ? nullptr : &*it;
+}
+
+template <typename Entry>
+const Entry* findByName(HINSTANCE hInstance, LPCSTR name, std::vector<Entry> ResourceSet::*list) {
+    const ResourceSet* set = resourcesOf(hInstance);
+    std::optional<WORD> id = resourceId(name);
+    if (set == nullptr || !id) return nullptr;
+    return findById(set->*list, *id);
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+QImage pictureOf(const IconResource& icon) {
+    QImage image(icon.width, icon.height, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    int rows = std::min<int>(icon.height, static_cast<int>(icon.rows.size()));
+    for (int y = 0; y < rows; ++y) {
+        const char* row = icon.rows[y];
+        for (int x = 0; x < icon.width && row[x] != '\0'; ++x) {
+            int index = hexDigit(row[x]);
+            if (index >= 0) image.setPixel(x, y, 0xFF000000u | icon.palette[index]);
+        }
+    }
+    return image;
+}
+
+}  // namespace
+
+void setProgramResources(const ResourceSet* resources) {
+    g_resources = resources;
+    loadedIcons().clear();
+}
+
+const ResourceSet* programResources() { return g_resources; }
+
+HINSTANCE programInstance() {
+    // The program is its only module, so one fixed nonzero value names it.
+    return reinterpret_cast<HINSTANCE>(std::uintptr_t{0x1F0E});
+}
+
+LPCSTR findString(HINSTANCE hInstance, UINT id) {
+    const ResourceSet* set = resourcesOf(hInstance);
+    if (set == nullptr) return nullptr;
+    auto it = std::find_if(set->strings.begin(), set->strings.end(),
+                           [id](const StringResource& s) { return s.id == id; });
+    return it == set->strings.end() ? nullptr : it->text;
+}
+
+const DialogTemplate* findDialogTemplate(HINSTANCE hInstance, LPCSTR name) {
+    const DialogResource* found = findByName(hInstance, name, &ResourceSet::dialogs);
+    return found == nullptr ? nullptr : found->dialog;
+}
+
+QImage imageOf(HICON icon) {
+    auto it = loadedIcons().find(reinterpret_cast<std::uintptr_t>(icon));
+    return it == loadedIcons().end() ? QImage() : it->second.image;
+}
+
+QIcon iconOf(HICON icon) {
+    QImage image = imageOf(icon);
+    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+}
+
+}  // namespace host
+
+int LoadString(HINSTANCE hInstance, UINT id, LPSTR buf, int size) {
+    LPCSTR text = host::findString(hInstance, id);
+    if (text == nullptr || buf == nullptr || size <= 0) return 0;
+    int length = 0;
+    while (text[length] != '\0' && length < size - 1) {
+        // A double-byte character that does not fit is left out whole.
+        if (IsDBCSLeadByte(static_cast<BYTE>(text[length]))) {
+            if (text[length + 1] == '\0' || length + 2 > size - 1) break;
+            length += 2;
+        } else {
+            ++length;
+        }
+    }
+    std::memcpy(buf, text, static_cast<std::size_t>(length));
+    buf[length] = '\0';
+    return length;
+}
+
+HMENU LoadMenu(HINSTANCE hInstance, LPCSTR name) {
+    const MenuResource* menu = host::findByName(hInstance, name, &ResourceSet::menus);
+    return menu == nullptr ? nullptr : LoadMenuIndirect(menu->items);
+}
+
+HACCEL LoadAccelerators(HINSTANCE hInstance, LPCSTR name) {
+    const AcceleratorResource* table = host::findByName(hInstance, name, &ResourceSet::accelerators);
+    if (table == nullptr) return nullptr;
+    return CreateAcceleratorTable(table->entries.data(), static_cast<int>(table->entries.size()));
+}
+
+HICON LoadIcon(HINSTANCE hInstance, LPCSTR name) {
+    const IconGroupResource* found = host::findByName(hInstance, name, &ResourceSet::icons);
+    if (found == nullptr || found->icon.width <= 0 || found->icon.height <= 0) return nullptr;
+    auto& icons = host::loadedIcons();
+    for (const auto& [handle, loaded] : icons) {
+        if (loaded.set == host::g_resources && loaded.id == found->id) return reinterpret_cast<HICON>(handle);
+    }
+    std::uintptr_t handle = host::g_nextIcon++;
+    icons.emplace(handle, host::LoadedIcon{host::g_resources, found->id, host::pictureOf(found->icon)});
+    return reinterpret_cast<HICON>(handle);
+}

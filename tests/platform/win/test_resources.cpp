@@ -1,0 +1,180 @@
+#include "platform/win/resources.h"
+
+#include "platform/win/accel.h"
+#include "platform/win/dialog.h"
+#include "platform/win/menu.h"
+#include "platform/win/sjis_literal.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+const DialogTemplate kAboutTemplate{WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, 0, 100, 40, "About", 0, nullptr, {}};
+
+const ResourceSet& testResources() {
+    static const ResourceSet set{
+        .strings = {{2, "Title\nkind\n\n"},
+                    {7, "壁紙"_sj},
+                    {8, "ab"},
+                    {61440, "開く"_sj}},
+        .menus = {{2,
+                   {{MF_POPUP, 0, "&File"},
+                    {0, 100, "&Open"},
+                    {MF_END, 101, "E&xit"},
+                    {MF_POPUP | MF_END, 0, "&Help"},
+                    {MF_END, 102, "&About"}}}},
+        .accelerators = {{2, {{FVIRTKEY | FCONTROL, 'O', 100}, {FVIRTKEY | ACCEL_END, VK_F1, 102}}}},
+        .dialogs = {{100, &kAboutTemplate}},
+        .icons = {{2,
+                   {4, 3,
+                    {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFFFFFF},
+                    {"0123", "F.F", "Zf"}}},
+                  {3, {0, 0, {}, {}}}},
+        .version = {},
+    };
+    return set;
+}
+
+class ResourcesTest : public ::testing::Test {
+protected:
+    void SetUp() override { host::setProgramResources(&testResources()); }
+    void TearDown() override { host::setProgramResources(nullptr); }
+};
+
+struct StringCase {
+    UINT id;
+    int size;
+    int expectedLength;
+    std::string expectedText;
+};
+
+TEST_F(ResourcesTest, LoadStringCopiesWhatFitsAndNeverHalfACharacter) {
+    const StringCase cases[] = {
+        {8, 10, 2, "ab"},
+        {8, 3, 2, "ab"},
+        {8, 2, 1, "a"},
+        {8, 1, 0, ""},
+        {7, 5, 4, "壁紙"_sj},
+        {7, 4, 2, "壁"_sj},
+        {7, 3, 2, "壁"_sj},
+        {7, 2, 0, ""},
+        {2, 64, 12, "Title\nkind\n\n"},
+    };
+    for (const StringCase& c : cases) {
+        char buf[64];
+        std::memset(buf, 'x', sizeof buf);
+        EXPECT_EQ(LoadString(host::programInstance(), c.id, buf, c.size), c.expectedLength)
+            << "id " << c.id << " size " << c.size;
+        EXPECT_EQ(std::string(buf), c.expectedText) << "id " << c.id << " size " << c.size;
+    }
+}
+
+TEST_F(ResourcesTest, LoadStringOfAMissingStringOrNoRoomGivesZero) {
+    char buf[8] = "keep";
+    EXPECT_EQ(LoadString(host::programInstance(), 9, buf, sizeof buf), 0);
+    EXPECT_EQ(LoadString(host::programInstance(), 8, buf, 0), 0);
+    EXPECT_STREQ(buf, "keep");
+}
+
+TEST_F(ResourcesTest, TheProgramInstanceAndNullBothNameTheProgram) {
+    char buf[8];
+    EXPECT_EQ(LoadString(nullptr, 8, buf, sizeof buf), 2);
+    EXPECT_STREQ(host::findString(nullptr, 61440), "開く"_sj);
+    auto* otherModule = reinterpret_cast<HINSTANCE>(std::uintptr_t{0x4242});
+    EXPECT_EQ(LoadString(otherModule, 8, buf, sizeof buf), 0);
+    EXPECT_EQ(host::findString(otherModule, 8), nullptr);
+}
+
+TEST_F(ResourcesTest, FindStringGivesTheStoredText) {
+    EXPECT_STREQ(host::findString(host::programInstance(), 2), "Title\nkind\n\n");
+    EXPECT_EQ(host::findString(host::programInstance(), 3), nullptr);
+}
+
+struct NameCase {
+    LPCSTR name;
+    bool found;
+};
+
+TEST_F(ResourcesTest, NamesAreNumbersOrHashNumbers) {
+    const NameCase cases[] = {
+        {MAKEINTRESOURCE(100), true}, {"#100", true},  {"#0100", true}, {MAKEINTRESOURCE(101), false},
+        {"#", false},                 {"#10x", false}, {"100", false},  {"ABOUTBOX", false},
+        {"#99999999", false},
+    };
+    for (const NameCase& c : cases) {
+        const DialogTemplate* found = host::findDialogTemplate(host::programInstance(), c.name);
+        EXPECT_EQ(found, c.found ? &kAboutTemplate : nullptr)
+            << (IS_INTRESOURCE(c.name) ? std::to_string(LOWORD(reinterpret_cast<std::uintptr_t>(c.name))) : c.name);
+    }
+}
+
+TEST_F(ResourcesTest, LoadMenuBuildsTheMenuOfTheResource) {
+    HMENU menu = LoadMenu(host::programInstance(), MAKEINTRESOURCE(2));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(GetMenuItemCount(menu), 2);
+    EXPECT_EQ(GetMenuItemID(GetSubMenu(menu, 1), 0), 102u);
+    EXPECT_EQ(LoadMenu(host::programInstance(), MAKEINTRESOURCE(3)), nullptr);
+    DestroyMenu(menu);
+}
+
+TEST_F(ResourcesTest, LoadAcceleratorsGivesTheTable) {
+    HACCEL table = LoadAccelerators(host::programInstance(), "#2");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(host::findAccelerator(table, WM_KEYDOWN, 'O', {.control = true}), 100);
+    EXPECT_EQ(host::findAccelerator(table, WM_KEYDOWN, VK_F1, {}), 102);
+    EXPECT_EQ(LoadAccelerators(host::programInstance(), "#3"), nullptr);
+}
+
+TEST_F(ResourcesTest, LoadIconGivesOneHandlePerIconAndItsPicture) {
+    HICON icon = LoadIcon(host::programInstance(), "#2");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(LoadIcon(nullptr, MAKEINTRESOURCE(2)), icon);
+
+    QImage image = host::imageOf(icon);
+    ASSERT_EQ(image.size(), QSize(4, 3));
+    struct Pixel {
+        int x, y;
+        QRgb argb;
+    };
+    const Pixel pixels[] = {
+        {0, 0, 0xFF000000}, {1, 0, 0xFFFF0000}, {2, 0, 0xFF00FF00}, {3, 0, 0xFF0000FF},
+        {0, 1, 0xFFFFFFFF}, {1, 1, 0x00000000}, {2, 1, 0xFFFFFFFF}, {3, 1, 0x00000000},
+        {0, 2, 0x00000000}, {1, 2, 0xFFFFFFFF}, {2, 2, 0x00000000},
+    };
+    for (const Pixel& p : pixels) {
+        EXPECT_EQ(image.pixel(p.x, p.y), p.argb) << p.x << "," << p.y;
+    }
+}
+
+TEST_F(ResourcesTest, AnIconThatIsMissingOrEmptyGivesNoHandle) {
+    EXPECT_EQ(LoadIcon(host::programInstance(), "#4"), nullptr);
+    EXPECT_EQ(LoadIcon(host::programInstance(), "#3"), nullptr);
+    EXPECT_TRUE(host::imageOf(nullptr).isNull());
+}
+
+TEST_F(ResourcesTest, IconsOfAnEarlierResourceSetAreGone) {
+    HICON icon = LoadIcon(host::programInstance(), "#2");
+    ResourceSet other = testResources();
+    host::setProgramResources(&other);
+    EXPECT_TRUE(host::imageOf(icon).isNull());
+    HICON again = LoadIcon(host::programInstance(), "#2");
+    EXPECT_NE(again, icon);
+    EXPECT_FALSE(host::imageOf(again).isNull());
+}
+
+TEST(ResourcesWithoutSet, EveryLoaderFindsNothing) {
+    host::setProgramResources(nullptr);
+    char buf[8];
+    EXPECT_EQ(LoadString(host::programInstance(), 2, buf, sizeof buf), 0);
+    EXPECT_EQ(LoadMenu(host::programInstance(), "#2"), nullptr);
+    EXPECT_EQ(LoadAccelerators(host::programInstance(), "#2"), nullptr);
+    EXPECT_EQ(LoadIcon(host::programInstance(), "#2"), nullptr);
+    EXPECT_EQ(host::findDialogTemplate(host::programInstance(), "#100"), nullptr);
+}
+
+}  // namespace
