@@ -3,6 +3,7 @@
 #include "platform/win/dialog.h"
 
 #include "platform/win/dialog_font.h"
+#include "platform/win/message_queue.h"
 #include "platform/win/modal_dialog.h"
 #include "platform/win/window_host.h"
 #include "platform/win/window_object.h"
@@ -132,10 +133,9 @@ INT_PTR runModalDialog(HINSTANCE instance, const DialogTemplate* dialogTemplate,
     };
     if (!ended()) {
         ShowWindow(dialog, SW_SHOWNORMAL);
-        if (ModalObserver* observer = modalObserver(); observer && !ended()) {
-            observer->modalStarted(dialog, kind);
-        }
-        runModalLoop(dialog, ended);
+        runModalLoop(dialog, ended, [&] {
+            if (ModalObserver* observer = modalObserver(); observer && !ended()) observer->modalStarted(dialog, kind);
+        });
     }
     Window* w = findWindow(dialog);
     INT_PTR result = w ? w->dialog->result : -1;

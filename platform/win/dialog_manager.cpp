@@ -5,7 +5,6 @@
 #include "platform/win/window_object.h"
 
 #include <QAbstractButton>
-#include <QLineEdit>
 
 namespace host {
 namespace {
@@ -21,10 +20,7 @@ bool canTakeFocus(HWND control) {
 }
 
 // Moves the focus as Tab does: an edit box that gets it this way has its whole text selected.
-void focusControl(HWND control) {
-    SetFocus(control);
-    if (auto* edit = qobject_cast<QLineEdit*>(widgetOf(control))) edit->selectAll();
-}
+void focusControl(HWND control, bool backwards = false) { moveFocus(control, backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason); }
 
 const std::vector<HWND>& controlsOf(HWND dialog) {
     static const std::vector<HWND> none;
@@ -80,7 +76,7 @@ bool handleKey(HWND dialog, MSG* msg) {
     switch (msg->wParam) {
     case VK_TAB:
         if (code & DLGC_WANTTAB) return false;
-        if (HWND next = GetNextDlgTabItem(dialog, focus, GetKeyState(VK_SHIFT) < 0)) focusControl(next);
+        if (HWND next = GetNextDlgTabItem(dialog, focus, GetKeyState(VK_SHIFT) < 0)) focusControl(next, GetKeyState(VK_SHIFT) < 0);
         return true;
     case VK_LEFT:
     case VK_UP:

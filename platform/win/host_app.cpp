@@ -7,7 +7,7 @@
 #include "platform/win/message_queue.h"
 #include "platform/win/window_host.h"
 #include "platform/win/window_object.h"
-#include "platform/win/window_text.h"
+#include "platform/win/qt_text.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -70,7 +70,8 @@ protected:
         auto input = std::make_shared<NativeInput>();
         input->receiver = receiver;
         input->event.reset(key->clone());
-        input->chars = press ? cp932Text(key->text()) : std::string();
+        // A character code page 932 cannot hold types nothing.
+        input->chars = press ? fromQString(key->text()).value_or(std::string()) : std::string();
         input->shift = key->modifiers() & Qt::ShiftModifier;
         input->control = key->modifiers() & Qt::ControlModifier;
         input->alt = alt;

@@ -178,13 +178,16 @@ void pumpMessages() {
     }
 }
 
-void runModalLoop(HWND modalWindow, const std::function<bool()>& ended) {
+void runModalLoop(HWND modalWindow, const std::function<bool()>& ended) { runModalLoop(modalWindow, ended, [] {}); }
+
+void runModalLoop(HWND modalWindow, const std::function<bool()>& ended, const std::function<void()>& started) {
     std::optional<ScopedMessageFilter> dialogKeys;
     if (modalWindow) {
         dialogKeys.emplace([modalWindow](MSG& msg) {
             return forWindow(msg.hwnd, modalWindow) && IsDialogMessage(modalWindow, &msg);
         });
     }
+    started();
     while (!ended()) {
         processHostEvents();
         if (ended()) break;

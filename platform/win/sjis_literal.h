@@ -43,9 +43,9 @@ struct Utf8Text {
     }
 };
 
-// Decodes UTF-8 and calls emit(byte) with the Shift-JIS bytes.
-template <std::size_t N, typename Emit>
-constexpr void convert(const Utf8Text<N>& in, Emit emit) {
+// Decodes UTF-8 and calls put(byte) with the Shift-JIS bytes. (Not "emit": Qt defines that as a macro.)
+template <std::size_t N, typename Sink>
+constexpr void convert(const Utf8Text<N>& in, Sink put) {
     std::size_t i = 0;
     while (i + 1 < N) {
         auto b = static_cast<unsigned char>(in.bytes[i]);
@@ -67,12 +67,12 @@ constexpr void convert(const Utf8Text<N>& in, Emit emit) {
         }
         i += 1 + extra;
         if (cp < 0x80) {
-            emit(static_cast<char>(cp));
+            put(static_cast<char>(cp));
             continue;
         }
         std::uint16_t s = lookup(cp);
-        if (s > 0xFF) emit(static_cast<char>(s >> 8));
-        emit(static_cast<char>(s & 0xFF));
+        if (s > 0xFF) put(static_cast<char>(s >> 8));
+        put(static_cast<char>(s & 0xFF));
     }
 }
 

@@ -7,7 +7,7 @@
 #include "platform/win/message_queue.h"
 #include "platform/win/timer_queue.h"
 #include "platform/win/window_object.h"
-#include "platform/win/window_text.h"
+#include "platform/win/qt_text.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -118,7 +118,7 @@ void finishDestroy(HWND hwnd) {
 
 void storeText(Window& w, LPCSTR text) {
     w.text = text ? text : "";
-    if (w.frame) w.frame->setWindowTitle(qtText(w.text));
+    if (w.frame) w.frame->setWindowTitle(toQString(w.text));
 }
 
 }  // namespace

@@ -87,5 +87,8 @@ void windowStateChangedByUser(HWND hwnd);
 void activate(HWND hwnd);
 void forgetWindow(HWND hwnd);
 void focusChangedByUser(HWND hwnd);
+// SetFocus with the reason Qt's widget is told, so that the Tab key's focus selects an
+// edit box's text as in Windows.
+HWND moveFocus(HWND hwnd, Qt::FocusReason reason);
 
 }  // namespace host

@@ -4,6 +4,7 @@
 #include "platform/win/host_widgets.h"
 #include "platform/win/window_object.h"
 
+#include <QGuiApplication>
 #include <QWidget>
 
 namespace host {
@@ -90,6 +91,11 @@ void showTopLevel(Window& w, const ShowCommand& c) {
     }
 }
 
+// The offscreen platform has no stacking order to change.
+void raiseFrame(QWidget* frame) {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) frame->raise();
+}
+
 }  // namespace
 
 void applyEnabled(Window& window) {
@@ -107,7 +113,7 @@ void activate(HWND hwnd) {
     if (!IsWindow(hwnd) || g_active != hwnd) return;
     if (Window* owner = findWindow(w->owner)) owner->lastActivePopup = hwnd;
     if (w->frame && w->frame->isVisible()) {
-        w->frame->raise();
+        raiseFrame(w->frame);
         w->frame->activateWindow();
     }
     SendMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, IsIconic(hwnd) ? 1 : 0), reinterpret_cast<LPARAM>(old));
@@ -123,7 +129,7 @@ void forgetWindow(HWND hwnd) {
 
 // Moves the window focus with WM_KILLFOCUS and WM_SETFOCUS; Qt's focus follows unless it
 // is already where the user put it.
-HWND moveFocus(HWND hwnd, bool moveQtFocus) {
+HWND moveFocus(HWND hwnd, Qt::FocusReason reason) {
     HWND old = IsWindow(g_focus) ? g_focus : nullptr;
     if (hwnd && !IsWindow(hwnd)) return nullptr;
     if (hwnd == old) return old;
@@ -131,14 +137,14 @@ HWND moveFocus(HWND hwnd, bool moveQtFocus) {
     if (old) SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
     if (hwnd && g_focus == hwnd && IsWindow(hwnd)) {
         QWidget* widget = widgetOf(hwnd);
-        if (moveQtFocus && widget) widget->setFocus(Qt::OtherFocusReason);
+        if (reason != Qt::NoFocusReason && widget) widget->setFocus(reason);
         SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
     }
     return old;
 }
 
 void focusChangedByUser(HWND hwnd) {
-    if (hwnd) moveFocus(hwnd, false);
+    if (hwnd) moveFocus(hwnd, Qt::NoFocusReason);
 }
 
 void windowStateChangedByUser(HWND hwnd) {
@@ -231,7 +237,7 @@ BOOL IsWindowEnabled(HWND hwnd) {
     return w && !(w->style & WS_DISABLED) ? TRUE : FALSE;
 }
 
-HWND SetFocus(HWND hwnd) { return host::moveFocus(hwnd, true); }
+HWND SetFocus(HWND hwnd) { return host::moveFocus(hwnd, Qt::OtherFocusReason); }
 
 HWND GetFocus() { return IsWindow(host::g_focus) ? host::g_focus : nullptr; }
 
@@ -247,7 +253,7 @@ HWND GetActiveWindow() { return IsWindow(host::g_active) ? host::g_active : null
 BOOL BringWindowToTop(HWND hwnd) {
     Window* w = host::topLevelOf(host::findWindow(hwnd));
     if (!w) return FALSE;
-    if (w->frame) w->frame->raise();
+    if (w->frame) host::raiseFrame(w->frame);
     if (w->style & WS_VISIBLE) host::activate(w->handle);
     return TRUE;
 }
