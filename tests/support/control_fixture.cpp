@@ -5,6 +5,7 @@
 #include "platform/win/controls.h"
 
 #include <QTest>
+#include <QWindow>
 
 #include <map>
 
@@ -51,6 +52,19 @@ HWND ControlFixture::create(LPCSTR className, LPCSTR text, DWORD style, int id, 
 void ControlFixture::recordControl(HWND control) {
     originalProcs()[control] = reinterpret_cast<WNDPROC>(
         SetWindowLongPtr(control, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&recordingSubclass)));
+}
+
+void ControlFixture::click(QWidget* target, QPoint pos, Qt::KeyboardModifiers modifiers) {
+    QTest::mouseClick(target->window()->windowHandle(), Qt::LeftButton, modifiers, target->mapTo(target->window(), pos));
+}
+
+void ControlFixture::doubleClick(QWidget* target, QPoint pos) {
+    QTest::mouseDClick(target->window()->windowHandle(), Qt::LeftButton, {}, target->mapTo(target->window(), pos));
+}
+
+void ControlFixture::key(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(target, key, modifiers);
+    host::pumpMessages();
 }
 
 Expected notification(HWND control, UINT code) {

@@ -26,6 +26,13 @@ protected:
     // From now on `control` is recorded too, before its own procedure sees each message.
     void recordControl(HWND control);
 
+    // Clicks as a person does: through the top-level window at `pos` of `target`, so that
+    // whatever lies on top there takes the click.
+    static void click(QWidget* target, QPoint pos, Qt::KeyboardModifiers modifiers = {});
+    static void doubleClick(QWidget* target, QPoint pos);
+    // A key pressed and released on `target`, then the messages it makes delivered.
+    static void key(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = {});
+
     template <typename Widget>
     Widget* widget(HWND control) const {
         return dynamic_cast<Widget*>(host::widgetOf(control));

@@ -45,11 +45,7 @@ protected:
         QComboBox* c = combo(box);
         c->showPopup();
         QAbstractItemView* list = c->view();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(index, 0)).center());
-    }
-    void key(HWND box, Qt::Key k) {
-        QTest::keyClick(combo(box), k);
-        host::pumpMessages();
+        click(list->viewport(), list->visualRect(list->model()->index(index, 0)).center());
     }
 };
 
@@ -126,7 +122,7 @@ TEST_F(ComboBoxTest, OnlyAUserPickThatChangesTheSelectionNotifies) {
     for (const Step& step : steps) {
         recorder.clear();
         if (step.index < 0) {
-            key(box, Qt::Key_Down);
+            key(combo(box), Qt::Key_Down);
         } else {
             pickInPopup(box, step.index);
         }

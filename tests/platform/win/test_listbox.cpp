@@ -52,16 +52,11 @@ protected:
         QListView* v = view(box);
         return v->visualRect(v->model()->index(row, 0)).center();
     }
-    void click(HWND box, int row, Qt::KeyboardModifiers modifiers = {}) {
-        QTest::mouseClick(view(box)->viewport(), Qt::LeftButton, modifiers, rowCenter(box, row));
+    void clickRow(HWND box, int row, Qt::KeyboardModifiers modifiers = {}) {
+        click(view(box)->viewport(), rowCenter(box, row), modifiers);
     }
-    void doubleClick(HWND box, QPoint at) {
-        QTest::mouseDClick(view(box)->viewport(), Qt::LeftButton, {}, at);
-    }
-    void key(HWND box, Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
-        QTest::keyClick(view(box), k, modifiers);
-        host::pumpMessages();
-    }
+    void doubleClickAt(HWND box, QPoint at) { doubleClick(view(box)->viewport(), at); }
+    void keyOn(HWND box, Qt::Key k, Qt::KeyboardModifiers modifiers = {}) { key(view(box), k, modifiers); }
 };
 
 const std::vector<std::string> kFive = {"one", "two", "three", "four", "five"};
@@ -257,9 +252,9 @@ TEST_F(ListBoxTest, UserClicksNotifyAsWindowsDoes) {
     for (const Step& step : steps) {
         recorder.clear();
         if (step.doubleClick) {
-            doubleClick(box, rowCenter(box, step.row));
+            doubleClickAt(box, rowCenter(box, step.row));
         } else {
-            click(box, step.row);
+            clickRow(box, step.row);
         }
         std::vector<Expected> expected;
         for (UINT code : step.codes) expected.push_back(notification(box, code));
@@ -270,35 +265,35 @@ TEST_F(ListBoxTest, UserClicksNotifyAsWindowsDoes) {
 
 TEST_F(ListBoxTest, WithoutNotifyTheUserSelectsSilently) {
     HWND box = createBox(0, kFive);
-    click(box, 2);
-    doubleClick(box, rowCenter(box, 4));
+    clickRow(box, 2);
+    doubleClickAt(box, rowCenter(box, 4));
     EXPECT_EQ(SendMessage(box, LB_GETCURSEL, 0, 0), 4);
     EXPECT_TRUE(sequenceIs(notifications(), {}));
 }
 
 TEST_F(ListBoxTest, ADoubleClickOnAnEmptyBoxStillNotifies) {
     HWND box = createBox(LBS_NOTIFY);
-    doubleClick(box, QPoint(20, 20));
+    doubleClickAt(box, QPoint(20, 20));
     EXPECT_TRUE(sequenceIs(notifications(), {notification(box, LBN_DBLCLK)}));
     EXPECT_EQ(SendMessage(box, LB_GETCURSEL, 0, 0), LB_ERR);
 }
 
 TEST_F(ListBoxTest, CtrlClickKeepsTheSelectionOfASingleSelectionBox) {
     HWND box = createBox(LBS_NOTIFY, kFive);
-    click(box, 2);
+    clickRow(box, 2);
     recorder.clear();
-    click(box, 2, Qt::ControlModifier);
+    clickRow(box, 2, Qt::ControlModifier);
     EXPECT_EQ(SendMessage(box, LB_GETCURSEL, 0, 0), 2);
     EXPECT_TRUE(sequenceIs(notifications(), {}));
 }
 
 TEST_F(ListBoxTest, KeysMoveTheSelectionOfASingleSelectionBox) {
     HWND box = createBox(LBS_NOTIFY, kFive);
-    click(box, 1);
+    clickRow(box, 1);
     recorder.clear();
-    key(box, Qt::Key_Down);
+    keyOn(box, Qt::Key_Down);
     EXPECT_EQ(SendMessage(box, LB_GETCURSEL, 0, 0), 2);
-    key(box, Qt::Key_End);
+    keyOn(box, Qt::Key_End);
     EXPECT_EQ(SendMessage(box, LB_GETCURSEL, 0, 0), 4);
     EXPECT_TRUE(sequenceIs(notifications(), {notification(box, LBN_SELCHANGE), notification(box, LBN_SELCHANGE)}));
 }
@@ -329,9 +324,9 @@ TEST_F(ListBoxTest, ExtendedSelectionByMouseAndKeyboard) {
     for (const Step& step : steps) {
         recorder.clear();
         if (step.kind == Click) {
-            click(box, step.row, step.modifiers);
+            clickRow(box, step.row, step.modifiers);
         } else {
-            key(box, step.key, step.modifiers);
+            keyOn(box, step.key, step.modifiers);
         }
         EXPECT_EQ(selection(box), step.selected) << step.action;
         EXPECT_EQ(SendMessage(box, LB_GETCURSEL, 0, 0), step.caret) << step.action;
