@@ -1,7 +1,9 @@
 #include "platform/win/resources.h"
 
 #include "platform/win/accel.h"
+#include "platform/win/controls.h"
 #include "platform/win/cp932.h"
+#include "platform/win/dialog.h"
 #include "platform/win/menu.h"
 
 #include <QIcon>
@@ -90,6 +92,8 @@ QImage pictureOf(const IconResource& icon) {
 void setProgramResources(const ResourceSet* resources) {
     g_resources = resources;
     loadedIcons().clear();
+    // An SS_ICON static names its icon by its text, "#2" for icon 2.
+    setStaticIconLoader([](HINSTANCE hInstance, LPCSTR name) { return iconOf(LoadIcon(hInstance, name)); });
 }
 
 const ResourceSet* programResources() { return g_resources; }
@@ -163,4 +167,14 @@ HICON LoadIcon(HINSTANCE hInstance, LPCSTR name) {
     std::uintptr_t handle = host::g_nextIcon++;
     icons.emplace(handle, host::LoadedIcon{host::g_resources, found->id, host::pictureOf(found->icon)});
     return reinterpret_cast<HICON>(handle);
+}
+
+INT_PTR DialogBoxParam(HINSTANCE hInstance, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param) {
+    const DialogTemplate* dialog = host::findDialogTemplate(hInstance, name);
+    return dialog == nullptr ? -1 : DialogBoxIndirectParam(hInstance, dialog, owner, proc, param);
+}
+
+HWND CreateDialogParam(HINSTANCE hInstance, LPCSTR name, HWND parent, DLGPROC proc, LPARAM param) {
+    const DialogTemplate* dialog = host::findDialogTemplate(hInstance, name);
+    return dialog == nullptr ? nullptr : CreateDialogIndirectParam(hInstance, dialog, parent, proc, param);
 }
