@@ -1,7 +1,7 @@
 // Fonts are resolved once per face and size; metrics are those of the screen's resolution.
 #include "platform/win/dialog_font.h"
 
-#include "platform/win/window_text.h"
+#include "platform/win/qt_text.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -30,7 +30,7 @@ bool isSystemFace(const QString& face) { return face.isEmpty() || face.compare(u
 QFont systemDialogFont() { return dialogFont(kSystemPointSize, "System"); }
 
 QFont dialogFont(WORD pointSize, LPCSTR faceName) {
-    QString face = faceName ? qtText(faceName) : QString();
+    QString face = faceName ? toQString(faceName) : QString();
     if (!isSystemFace(face) && !QFontDatabase::families().contains(face)) face.clear();
     QFont font(isSystemFace(face) ? japaneseFamily() : face);
     font.setPointSize(pointSize > 0 ? pointSize : kSystemPointSize);

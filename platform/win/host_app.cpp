@@ -3,11 +3,12 @@
 // with Alt or F10) in the queue of the window it belongs to, so that accelerators and the
 // dialog manager see it first; DefWindowProc hands the event back to the widget when no one
 // consumed it.
+#include "platform/win/controls.h"
 #include "platform/win/dialog_font.h"
 #include "platform/win/message_queue.h"
 #include "platform/win/window_host.h"
 #include "platform/win/window_object.h"
-#include "platform/win/window_text.h"
+#include "platform/win/qt_text.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -43,10 +44,11 @@ UINT virtualKeyOf(int qtKey) {
     return 0;
 }
 
-// Menus and pop-ups of Qt's own keep their native keyboard handling.
+// Menus and pop-ups of Qt's own keep their native keyboard handling; a disabled window
+// gets no keys, as in Windows.
 bool routed(QObject* receiver) {
     auto* widget = qobject_cast<QWidget*>(receiver);
-    if (!widget || qobject_cast<QMenu*>(widget) || qobject_cast<QMenuBar*>(widget)) return false;
+    if (!widget || !widget->isEnabled() || qobject_cast<QMenu*>(widget) || qobject_cast<QMenuBar*>(widget)) return false;
     return handleOf(widget) != nullptr;
 }
 
@@ -63,14 +65,15 @@ protected:
         if (vk == 0) return false;
         bool press = event->type() == QEvent::KeyPress;
         bool alt = key->modifiers() & Qt::AltModifier;
-        bool sys = (alt && vk != VK_MENU) || vk == VK_F10 || (vk == VK_MENU);
+        bool sys = alt || vk == VK_MENU || vk == VK_F10;
         UINT message = press ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
         // Repeat count 1; bit 29 with Alt held; bit 30 when the key was down before; bit 31 on release.
         DWORD flags = 1u | (alt ? 1u << 29 : 0u) | (!press || key->isAutoRepeat() ? 1u << 30 : 0u) | (!press ? 1u << 31 : 0u);
         auto input = std::make_shared<NativeInput>();
         input->receiver = receiver;
         input->event.reset(key->clone());
-        input->chars = press ? cp932Text(key->text()) : std::string();
+        // A character code page 932 cannot hold types nothing.
+        input->chars = press ? fromQString(key->text()).value_or(std::string()) : std::string();
         input->shift = key->modifiers() & Qt::ShiftModifier;
         input->control = key->modifiers() & Qt::ControlModifier;
         input->alt = alt;
@@ -88,6 +91,7 @@ void initHost(int& argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setFont(systemDialogFont());
     app->installEventFilter(new InputRouter(app));
+    registerStandardControls();
     // A click that moves Qt's focus moves the window focus with it.
     QObject::connect(app, &QApplication::focusChanged, app, [](QWidget*, QWidget* now) {
         if (now) focusChangedByUser(handleOf(now));

@@ -8,7 +8,7 @@
 #include "platform/win/sjis_literal.h"
 #include "platform/win/window_host.h"
 #include "platform/win/window_object.h"
-#include "platform/win/window_text.h"
+#include "platform/win/qt_text.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -138,7 +138,7 @@ DialogTemplate layoutBox(LPCSTR text, LPCSTR caption, UINT type, const ButtonSet
     QScreen* screen = QGuiApplication::primaryScreen();
     int maxWidth = (screen ? screen->availableGeometry().width() : 640) * 5 / 8;
     QRect textRect = metrics.boundingRect(QRect(0, 0, maxWidth, 100000), Qt::TextWordWrap | Qt::TextExpandTabs,
-                                          qtText(text ? text : ""));
+                                          toQString(text ? text : ""));
     // Everything below is in dialog units (4 per average character width, 8 per height).
     const short margin = 8;
     short iconSize = toUnits(GetSystemMetrics(SM_CXICON), base.width(), 4);
@@ -150,7 +150,7 @@ DialogTemplate layoutBox(LPCSTR text, LPCSTR caption, UINT type, const ButtonSet
     short bodyCy = icon ? std::max(textCy, iconHeight) : textCy;
     short buttonCx = 40;
     for (int id : buttons.ids) {
-        buttonCx = std::max<short>(buttonCx, static_cast<short>(toUnits(metrics.horizontalAdvance(qtText(buttonText(id))), base.width(), 4) + 12));
+        buttonCx = std::max<short>(buttonCx, static_cast<short>(toUnits(metrics.horizontalAdvance(toQString(buttonText(id))), base.width(), 4) + 12));
     }
     const short buttonCy = 14;
     const short gap = 6;

@@ -7,7 +7,7 @@
 #include "platform/win/message_queue.h"
 #include "platform/win/timer_queue.h"
 #include "platform/win/window_object.h"
-#include "platform/win/window_text.h"
+#include "platform/win/qt_text.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -118,7 +118,7 @@ void finishDestroy(HWND hwnd) {
 
 void storeText(Window& w, LPCSTR text) {
     w.text = text ? text : "";
-    if (w.frame) w.frame->setWindowTitle(qtText(w.text));
+    if (w.frame) w.frame->setWindowTitle(toQString(w.text));
 }
 
 }  // namespace
@@ -220,19 +220,9 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         return nullptr;
     }
     if (!IsWindow(hwnd)) return nullptr;
-    RECT client;
-    GetClientRect(hwnd, &client);
-    SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
-    POINT origin{0, 0};
-    ClientToScreen(hwnd, &origin);
-    if (w.isChild()) {
-        RECT r;
-        GetWindowRect(hwnd, &r);
-        origin = POINT{r.left, r.top};
-        ScreenToClient(parent, &origin);
-    }
-    SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(origin.x), static_cast<WORD>(origin.y)));
-    if (style & WS_VISIBLE) {
+    host::sendSize(hwnd);
+    if (IsWindow(hwnd)) host::sendMove(hwnd);
+    if (IsWindow(hwnd) && style & WS_VISIBLE) {
         ShowWindow(hwnd, (style & WS_MINIMIZE)   ? SW_SHOWMINIMIZED
                          : (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
                                                  : SW_SHOW);

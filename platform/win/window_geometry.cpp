@@ -24,14 +24,22 @@ int borderHeight(DWORD style) {
 
 RECT toRect(const QRect& r) { return RECT{r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
 
-void sendSizeAndMove(HWND hwnd) {
+}  // namespace
+
+void sendSize(HWND hwnd) {
     RECT client;
     GetClientRect(hwnd, &client);
     WPARAM kind = IsIconic(hwnd) ? SIZE_MINIMIZED : IsZoomed(hwnd) ? SIZE_MAXIMIZED : SIZE_RESTORED;
     SendMessage(hwnd, WM_SIZE, kind, MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
 }
 
-}  // namespace
+void sendMove(HWND hwnd) {
+    Window* w = findWindow(hwnd);
+    if (!w) return;
+    // The client area's origin: in the parent's client area for a child, on the screen otherwise.
+    QPoint origin = w->isChild() ? w->widget->pos() : w->frame->clientOnScreen().topLeft();
+    SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(origin.x()), static_cast<WORD>(origin.y())));
+}
 
 QMargins outerMargins(DWORD style) {
     int bx = borderWidth(style);
@@ -40,7 +48,7 @@ QMargins outerMargins(DWORD style) {
     return QMargins(bx, by + caption, bx, by);
 }
 
-void clientResizedByUser(HWND hwnd) { sendSizeAndMove(hwnd); }
+void clientResizedByUser(HWND hwnd) { sendSize(hwnd); }
 
 }  // namespace host
 
@@ -105,8 +113,8 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL) {
     } else {
         w->widget->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
     }
-    SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
-    if (w->widget && w->widget->size() != before) host::sendSizeAndMove(hwnd);
+    host::sendMove(hwnd);
+    if (IsWindow(hwnd) && w->widget->size() != before) host::sendSize(hwnd);
     return TRUE;
 }
 

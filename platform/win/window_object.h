@@ -79,6 +79,10 @@ bool isSelfOrDescendant(HWND hwnd, HWND ancestor);
 // window of this style: its border and its title bar.
 QMargins outerMargins(DWORD style);
 
+// WM_SIZE with the client area's size and the window's state, and WM_MOVE with its origin.
+void sendSize(HWND hwnd);
+void sendMove(HWND hwnd);
+
 // The frame of a top-level window reports what the user did to it.
 void clientResizedByUser(HWND hwnd);
 void windowStateChangedByUser(HWND hwnd);

@@ -54,13 +54,6 @@ Qt::WindowStates qtStates(DWORD style) {
     return Qt::WindowNoState;
 }
 
-void sendSize(HWND hwnd) {
-    RECT client;
-    GetClientRect(hwnd, &client);
-    WPARAM kind = IsIconic(hwnd) ? SIZE_MINIMIZED : IsZoomed(hwnd) ? SIZE_MAXIMIZED : SIZE_RESTORED;
-    SendMessage(hwnd, WM_SIZE, kind, MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
-}
-
 // The window that becomes active when the active one goes away: its owner, if shown.
 HWND successorOf(Window* w) {
     Window* owner = findWindow(w->owner);

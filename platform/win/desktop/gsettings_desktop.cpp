@@ -19,17 +19,17 @@ std::string variantString(const std::string& text) {
 }  // namespace
 
 const BackgroundSchema& gnomeBackground() {
-    static const BackgroundSchema schema{"org.gnome.desktop.background", {"picture-uri", "picture-uri-dark"}, true};
+    static const BackgroundSchema schema{"org.gnome.desktop.background", "picture-uri", {"picture-uri-dark"}, true};
     return schema;
 }
 
 const BackgroundSchema& mateBackground() {
-    static const BackgroundSchema schema{"org.mate.background", {"picture-filename"}, false};
+    static const BackgroundSchema schema{"org.mate.background", "picture-filename", {}, false};
     return schema;
 }
 
 const BackgroundSchema& cinnamonBackground() {
-    static const BackgroundSchema schema{"org.cinnamon.desktop.background", {"picture-uri"}, true};
+    static const BackgroundSchema schema{"org.cinnamon.desktop.background", "picture-uri", {}, true};
     return schema;
 }
 
@@ -46,9 +46,15 @@ bool GSettingsDesktop::setWallpaper(const Picture& picture, Placement placement)
                           : *path;
     // The placement goes first, so the new picture appears placed as it should be.
     if (!set("picture-options", placement == Placement::Centred ? "centered" : "wallpaper")) return false;
-    for (const auto& key : m_schema.pictureKeys)
-        if (!set(key, variantString(value))) return false;
-    change.commit();
+    if (!set(m_schema.pictureKey, variantString(value))) return false;
+    // GNOME before 42 has no picture-uri-dark: its tool refuses the key, and the wallpaper
+    // has changed all the same. The earlier picture stays while any key may still name it.
+    bool everyKey = true;
+    for (const auto& key : m_schema.laterPictureKeys) everyKey = set(key, variantString(value)) && everyKey;
+    if (everyKey)
+        change.commit();
+    else
+        change.keep();
     return true;
 }
 

@@ -15,8 +15,11 @@ namespace host {
 // Where one desktop family keeps its wallpaper.
 struct BackgroundSchema {
     std::string schema;
-    std::vector<std::string> pictureKeys;  // every key that names the picture
-    bool takesUri = true;                  // a file:// URI, or a plain path
+    std::string pictureKey;
+    // Keys that also name the picture in later releases; an older desktop without them
+    // still shows the change.
+    std::vector<std::string> laterPictureKeys;
+    bool takesUri = true;  // a file:// URI, or a plain path
 };
 
 // GNOME and Budgie: the light and the dark picture (dark mode reads only picture-uri-dark).

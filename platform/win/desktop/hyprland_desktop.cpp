@@ -52,17 +52,19 @@ bool HyprlandDesktop::setWallpaper(const Picture& picture, Placement placement) 
     if (monitors.empty()) return false;
 
     auto change = m_store.begin();
-    if (placement == Placement::Tiled) {
-        const auto path = change.add(picture);
-        if (!path) return false;
-        for (const auto& monitor : monitors)
-            if (!setMonitor(monitor.name, *path, "tile")) return false;
-    } else {
-        for (const auto& monitor : monitors) {
-            // At the monitor's own size "cover" shows the composed picture pixel for pixel.
-            const auto path = change.add(composeDesktop(picture, Placement::Centred, monitor.width, monitor.height));
-            if (!path || !setMonitor(monitor.name, *path, "cover")) return false;
+    std::optional<std::string> tiled;
+    if (placement == Placement::Tiled && !(tiled = change.add(picture))) return false;
+    bool anyShown = false;
+    for (const auto& monitor : monitors) {
+        // At the monitor's own size "cover" shows the composed picture pixel for pixel.
+        const auto path =
+            tiled ? tiled : change.add(composeDesktop(picture, Placement::Centred, monitor.width, monitor.height));
+        if (!path || !setMonitor(monitor.name, *path, tiled ? "tile" : "cover")) {
+            // The monitors set so far show the new pictures, the others still the old ones.
+            if (anyShown) change.keep();
+            return false;
         }
+        anyShown = true;
     }
     change.commit();
     return true;

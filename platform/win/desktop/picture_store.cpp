@@ -76,8 +76,10 @@ std::optional<std::string> PictureStore::Change::add(const Picture& picture) {
     return path;
 }
 
+void PictureStore::Change::keep() { m_committed = true; }
+
 void PictureStore::Change::commit() {
-    m_committed = true;
+    keep();
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(m_directory, error)) {
         const std::string path = entry.path().string();

@@ -26,6 +26,9 @@ public:
         std::optional<std::string> add(const Picture& picture);
         // The desktop shows this change's pictures: those of every earlier change go.
         void commit();
+        // The desktop took the change only in part (some monitors show the new pictures,
+        // some still earlier ones): every picture stays, for the next commit to clear.
+        void keep();
 
     private:
         friend class PictureStore;

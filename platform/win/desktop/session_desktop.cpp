@@ -1,3 +1,4 @@
+// The choice of the desktop backend, made once from the session this process runs in.
 #include <chrono>
 
 #include "platform/win/desktop.h"

@@ -136,14 +136,18 @@ bool X11RootDesktop::setWallpaper(const Picture& picture, Placement placement) {
     // and the next change frees them by ending it.
     Display* display = XOpenDisplay(m_displayName.empty() ? nullptr : m_displayName.c_str());
     if (!display) return false;
-    bool ok = true;
-    for (int screen = 0; screen < ScreenCount(display) && ok; ++screen) ok = setScreen(display, screen, picture, placement);
+    bool all = true, any = false;
+    for (int screen = 0; screen < ScreenCount(display); ++screen) {
+        const bool set = setScreen(display, screen, picture, placement);
+        all = all && set;
+        any = any || set;
+    }
     // Killing a previous setter that is gone already raises an error that changes nothing:
-    // only the drawing decides the result.
+    // only the drawing decides the result. A root that took its pixmap keeps it.
     XSync(display, False);
-    if (ok) XSetCloseDownMode(display, RetainPermanent);
+    if (any) XSetCloseDownMode(display, RetainPermanent);
     XCloseDisplay(display);
-    return ok;
+    return all;
 }
 
 }  // namespace host

@@ -61,9 +61,15 @@ bool XfceDesktop::setWallpaper(const Picture& picture, Placement placement) {
     const auto path = change.add(picture);
     if (!path) return false;
     const int style = placement == Placement::Centred ? kStyleCentred : kStyleTiled;
+    bool anyShown = false;
     for (const auto& folder : *folders) {
-        if (!setProperty(folder + "/image-style", style)) return false;
-        if (!setProperty(folder + "/last-image", QString::fromStdString(*path))) return false;
+        if (!setProperty(folder + "/image-style", style) ||
+            !setProperty(folder + "/last-image", QString::fromStdString(*path))) {
+            // The backdrops set so far show the new picture, the others still the old one.
+            if (anyShown) change.keep();
+            return false;
+        }
+        anyShown = true;
     }
     change.commit();
     return true;

@@ -9,7 +9,6 @@
 #include "platform/win/window_host.h"
 #include "tests/support/host_fixture.h"
 #include "tests/support/message_recorder.h"
-#include "tests/support/test_controls.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
@@ -42,15 +41,15 @@ DialogTemplate optionsTemplate(DWORD extraStyle = 0) {
         WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | extraStyle, 0, 0, 212, 74,
         "表示の仕方"_sj, 10, "System",
         {
-            {kVisibleChild | SS_LEFT, 8, 6, 60, 8, IDC_LABEL, kTestText, "張り替え間隔(秒)"_sj},
-            {kVisibleChild | WS_BORDER | WS_TABSTOP, 70, 4, 30, 12, IDC_EDIT, kTestEdit, ""},
-            {kVisibleChild | BS_AUTORADIOBUTTON | WS_GROUP, 8, 20, 40, 10, IDC_RADIO1, kTestButton, "one"},
-            {kVisibleChild | BS_AUTORADIOBUTTON, 8, 32, 40, 10, IDC_RADIO2, kTestButton, "two"},
-            {kVisibleChild | BS_AUTORADIOBUTTON, 8, 44, 40, 10, IDC_RADIO3, kTestButton, "three"},
-            {kVisibleChild | BS_AUTORADIOBUTTON | WS_GROUP, 60, 20, 40, 10, IDC_OTHER_RADIO, kTestButton, "other"},
-            {kVisibleChild | BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 110, 55, 45, 14, IDOK, kTestButton, "OK"},
-            {kVisibleChild | BS_PUSHBUTTON | WS_TABSTOP, 160, 55, 45, 14, IDCANCEL, kTestButton, "取消"_sj},
-            {kVisibleChild | BS_PUSHBUTTON | WS_TABSTOP, 60, 55, 45, 14, IDC_APPLY, kTestButton, "Apply"},
+            {kVisibleChild | SS_LEFT, 8, 6, 60, 8, IDC_LABEL, "STATIC", "張り替え間隔(秒)"_sj},
+            {kVisibleChild | WS_BORDER | WS_TABSTOP, 70, 4, 30, 12, IDC_EDIT, "EDIT", ""},
+            {kVisibleChild | BS_AUTORADIOBUTTON | WS_GROUP, 8, 20, 40, 10, IDC_RADIO1, "BUTTON", "one"},
+            {kVisibleChild | BS_AUTORADIOBUTTON, 8, 32, 40, 10, IDC_RADIO2, "BUTTON", "two"},
+            {kVisibleChild | BS_AUTORADIOBUTTON, 8, 44, 40, 10, IDC_RADIO3, "BUTTON", "three"},
+            {kVisibleChild | BS_AUTORADIOBUTTON | WS_GROUP, 60, 20, 40, 10, IDC_OTHER_RADIO, "BUTTON", "other"},
+            {kVisibleChild | BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 110, 55, 45, 14, IDOK, "BUTTON", "OK"},
+            {kVisibleChild | BS_PUSHBUTTON | WS_TABSTOP, 160, 55, 45, 14, IDCANCEL, "BUTTON", "取消"_sj},
+            {kVisibleChild | BS_PUSHBUTTON | WS_TABSTOP, 60, 55, 45, 14, IDC_APPLY, "BUTTON", "Apply"},
         }};
 }
 
@@ -84,7 +83,6 @@ class DialogTest : public HostFixture {
 protected:
     void SetUp() override {
         HostFixture::SetUp();
-        registerTestControls();
         g_options = ProcOptions{};
         owner = CreateWindow(recordingClass(), "Velmora", WS_OVERLAPPEDWINDOW, 40, 40, 400, 300, nullptr, nullptr, nullptr,
                              nullptr);
@@ -426,8 +424,8 @@ TEST_F(DialogTest, ADialogIsPlacedFromItsOwnerOrCentredWhenTheOwnerIsAnIcon) {
 
 TEST_F(DialogTest, AChildDialogLivesInsideItsParent) {
     DialogTemplate form{WS_CHILD | DS_SETFONT, 0, 0, 117, 18, nullptr, 10, "system",
-                        {{kVisibleChild | BS_PUSHBUTTON | WS_TABSTOP, 75, 3, 33, 14, 141, kTestButton, "NEXT"},
-                         {kVisibleChild | SS_LEFT | WS_GROUP, 9, 6, 65, 8, 147, kTestText, "CLICK HERE FOR"}}};
+                        {{kVisibleChild | BS_PUSHBUTTON | WS_TABSTOP, 75, 3, 33, 14, 141, "BUTTON", "NEXT"},
+                         {kVisibleChild | SS_LEFT | WS_GROUP, 9, 6, 65, 8, 147, "STATIC", "CLICK HERE FOR"}}};
     HWND dialog = CreateDialogIndirectParam(nullptr, &form, view, testDialogProc, 0);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(GetParent(dialog), view);

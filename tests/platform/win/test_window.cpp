@@ -4,10 +4,14 @@
 
 #include "platform/win/sjis_literal.h"
 #include "platform/win/window_host.h"
+#include "platform/win/window_icon.h"
 #include "tests/support/host_fixture.h"
 #include "tests/support/message_recorder.h"
 
+#include <QIcon>
 #include <QLineEdit>
+#include <QPixmap>
+#include <QPointer>
 #include <QMenuBar>
 #include <QTest>
 
@@ -407,6 +411,81 @@ TEST(Wsprintf, FormatsAsWindowsDoes) {
     };
     for (const auto& [got, expected] : rows) EXPECT_EQ(got, expected);
     EXPECT_EQ(format("%s", std::string(2000, 'x').c_str()).size(), 1023u) << "at most 1024 bytes with the zero";
+}
+
+TEST_F(WindowTest, MouseButtonsOnAPlainWindowBecomeMessagesInClientCoordinates) {
+    HWND parent = createTopLevel();
+    HWND child = createChild(parent, 1);
+    ShowWindow(parent, SW_SHOWNORMAL);
+    MessageRecorder recorder;
+    QTest::mouseClick(host::widgetOf(child), Qt::LeftButton, Qt::NoModifier, QPoint(12, 7));
+    host::pumpMessages();
+    EXPECT_TRUE(sequenceIs(recorder.of(child, {WM_LBUTTONDOWN, WM_LBUTTONUP}),
+                           {{WM_LBUTTONDOWN, posted, 0x0001, MAKELPARAM(12, 7)}, {WM_LBUTTONUP, posted, 0, MAKELPARAM(12, 7)}}));
+    DestroyWindow(parent);
+}
+
+TEST_F(WindowTest, AWidgetOfItsOwnWindowBelongsToNoWindow) {
+    HWND hwnd = createTopLevel();
+    QWidget popup(host::widgetOf(hwnd), Qt::Popup);
+    QWidget inside(&popup);
+    EXPECT_EQ(host::handleOf(&inside), nullptr) << "a pop-up list or a file dialog keeps its own keys";
+    QWidget plain(host::widgetOf(hwnd));
+    EXPECT_EQ(host::handleOf(&plain), hwnd);
+    DestroyWindow(hwnd);
+}
+
+TEST_F(WindowTest, TheWidgetsOfADestroyedWindowGoWhenTheLoopRuns) {
+    HWND hwnd = createTopLevel();
+    createChild(hwnd, 1);
+    QPointer<QWidget> frame = host::widgetOf(hwnd)->window();
+    DestroyWindow(hwnd);
+    EXPECT_EQ(host::widgetOf(hwnd), nullptr);
+    EXPECT_FALSE(frame->isVisible());
+    host::pumpMessages();
+    EXPECT_TRUE(frame.isNull());
+}
+
+TEST_F(WindowTest, FocusFollowsTheUserAndSendsFocusMessages) {
+    HWND parent = createTopLevel();
+    HWND first = CreateWindow(editClass(), "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, parent, nullptr, nullptr, nullptr);
+    HWND second = CreateWindow(editClass(), "", WS_CHILD | WS_VISIBLE, 0, 30, 100, 20, parent, nullptr, nullptr, nullptr);
+    ShowWindow(parent, SW_SHOWNORMAL);
+    host::pumpMessages();
+    SetFocus(first);
+    ASSERT_EQ(GetFocus(), first);
+    MessageRecorder recorder;
+    host::widgetOf(second)->setFocus(Qt::MouseFocusReason);
+    host::pumpMessages();
+    EXPECT_EQ(GetFocus(), second);
+    EXPECT_TRUE(sequenceIs(recorder.of(nullptr, {WM_SETFOCUS, WM_KILLFOCUS}),
+                           {{WM_KILLFOCUS, sent, reinterpret_cast<WPARAM>(second), {}, first},
+                            {WM_SETFOCUS, sent, reinterpret_cast<WPARAM>(first), {}, second}}));
+    EXPECT_EQ(SetFocus(nullptr), second);
+    EXPECT_EQ(GetFocus(), nullptr);
+    DestroyWindow(parent);
+}
+
+TEST_F(WindowTest, TheLastActivePopupIsTheOwnersVisibleOwnedWindow) {
+    HWND owner = createTopLevel();
+    ShowWindow(owner, SW_SHOWNORMAL);
+    EXPECT_EQ(GetLastActivePopup(owner), owner);
+    HWND popup = CreateWindow(recordingClass(), "", WS_POPUP | WS_CAPTION, 0, 0, 50, 50, owner, nullptr, nullptr, nullptr);
+    ShowWindow(popup, SW_SHOWNORMAL);
+    EXPECT_EQ(GetLastActivePopup(owner), popup);
+    DestroyWindow(popup);
+    EXPECT_EQ(GetLastActivePopup(owner), owner);
+    EXPECT_EQ(GetActiveWindow(), owner) << "activation goes back to the owner";
+    DestroyWindow(owner);
+}
+
+TEST_F(WindowTest, TheIconOfATopLevelWindowIsItsFramesIcon) {
+    HWND hwnd = createTopLevel();
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::red);
+    host::setWindowIcon(hwnd, QIcon(pixmap));
+    EXPECT_FALSE(host::widgetOf(hwnd)->window()->windowIcon().isNull());
+    DestroyWindow(hwnd);
 }
 
 }  // namespace

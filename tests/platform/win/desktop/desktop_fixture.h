@@ -1,18 +1,18 @@
-// The fixture of the desktop tests: HOME and the XDG folders point into a temporary folder,
-// with helpers to make pictures and to look at the pictures handed to a desktop.
+// The fixture of the desktop tests: a throw-away host (HOME and the XDG folders in a
+// temporary folder), with helpers to make pictures and to look at those handed to a desktop.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QTemporaryDir>
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
 
 #include "platform/win/desktop.h"
 #include "platform/win/desktop/picture_store.h"
+#include "tests/support/temp_host.h"
 
 namespace host::test {
 
@@ -30,17 +30,9 @@ inline QImage load(const std::string& path) { return QImage(QString::fromStdStri
 
 class DesktopTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_root.isValid());
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
-            const std::string folder = root() + "/" + name;
-            std::filesystem::create_directories(folder);
-            setenv(name, folder.c_str(), 1);
-        }
-    }
-
-    std::string root() const { return m_root.path().toStdString(); }
-    std::string cache() const { return root() + "/cache"; }
+    std::string root() const { return m_host.root(); }
+    std::string cache() const { return m_host.cache(); }
+    std::string home() const { return m_host.home(); }
     PictureStore store() const {
         return PictureStore([dir = cache()] { return dir; });
     }
@@ -55,7 +47,7 @@ protected:
     }
 
 private:
-    QTemporaryDir m_root;
+    ::test::TempHost m_host;
 };
 
 }  // namespace host::test

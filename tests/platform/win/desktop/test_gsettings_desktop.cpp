@@ -98,6 +98,23 @@ TEST_F(GSettingsDesktopTest, UriAndValueAreQuotedForTheTool) {
     EXPECT_EQ(log->commands.back()[4].rfind("'" + root() + "/it\\'s a dir/wallpaper-", 0), 0u) << log->commands.back()[4];
 }
 
+TEST_F(GSettingsDesktopTest, AGnomeWithoutTheDarkKeyStillChanges) {
+    auto desktop = make(gnomeBackground());
+    ASSERT_TRUE(desktop.setWallpaper(pattern(2, 2), Placement::Centred));
+    const auto first = cachedFiles();
+    // GNOME before 42: the tool answers "No such key" for picture-uri-dark.
+    log->answer = [](const std::vector<std::string>& argv) { return finished(argv[3] == "picture-uri-dark" ? 1 : 0); };
+    EXPECT_TRUE(desktop.setWallpaper(pattern(3, 3), Placement::Tiled));
+    EXPECT_EQ(log->commands.size(), 6u);
+    // The new picture is shown; the old one stays while the dark key may still name it.
+    const auto second = cachedFiles();
+    EXPECT_EQ(second.size(), 2u);
+    EXPECT_TRUE(std::includes(second.begin(), second.end(), first.begin(), first.end()));
+    log->answer = [](const std::vector<std::string>&) { return finished(0); };
+    ASSERT_TRUE(desktop.setWallpaper(pattern(3, 3), Placement::Tiled));
+    EXPECT_EQ(cachedFiles().size(), 1u);
+}
+
 struct FailureCase {
     const char* name;
     CommandResult result;

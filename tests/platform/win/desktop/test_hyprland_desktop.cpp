@@ -123,6 +123,24 @@ INSTANTIATE_TEST_SUITE_P(
                       HyprFailure{"HyprctlHangs", kTwoMonitors, timedOut()}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(HyprlandDesktopTest, AMonitorRefusedAfterAnotherKeepsEveryPicture) {
+    auto desktop = make();
+    ASSERT_TRUE(desktop.setWallpaper(pattern(2, 2), Placement::Centred));
+    ASSERT_EQ(cachedFiles().size(), 2u);
+    log->answer = [this](const std::vector<std::string>& argv) {
+        if (argv[1] == "-j") return finished(0, monitorsJson);
+        return argv[3].rfind("HDMI-A-1,", 0) == 0 ? finished(1) : finished(0, "ok");
+    };
+    EXPECT_FALSE(desktop.setWallpaper(pattern(2, 2), Placement::Centred));
+    // DP-1 shows its new picture, HDMI-A-1 its old one: no picture of either change goes.
+    EXPECT_EQ(cachedFiles().size(), 4u);
+    log->answer = [this](const std::vector<std::string>& argv) {
+        return argv[1] == "-j" ? finished(0, monitorsJson) : finished(0, "ok");
+    };
+    ASSERT_TRUE(desktop.setWallpaper(pattern(2, 2), Placement::Centred));
+    EXPECT_EQ(cachedFiles().size(), 2u);
+}
+
 TEST_F(HyprlandDesktopTest, APathWithACommaCannotBeToldToHyprpaper) {
     PictureStore comma([dir = root() + "/a,b"] { return dir; });
     HyprlandDesktop desktop(std::make_unique<RecordingRunner>(log), comma);

@@ -66,6 +66,21 @@ TEST_F(PictureStoreTest, AChangeNotCommittedLeavesTheShownPicture) {
     EXPECT_EQ(cachedFiles(), std::set<std::string>{"wallpaper-7.png"});
 }
 
+TEST_F(PictureStoreTest, AChangeTakenInPartKeepsEveryPictureUntilTheNextCommit) {
+    std::filesystem::create_directories(cache());
+    touch(cache() + "/wallpaper-7.png");
+    {
+        auto change = store().begin();
+        ASSERT_TRUE(change.add(pattern(1, 1)));
+        change.keep();
+    }
+    EXPECT_EQ(cachedFiles(), (std::set<std::string>{"wallpaper-7.png", "wallpaper-8.png"}));
+    auto change = store().begin();
+    ASSERT_TRUE(change.add(pattern(1, 1)));
+    change.commit();
+    EXPECT_EQ(cachedFiles(), std::set<std::string>{"wallpaper-9.png"});
+}
+
 TEST_F(PictureStoreTest, AnEmptyOrInconsistentPictureIsNotWritten) {
     auto change = store().begin();
     EXPECT_FALSE(change.add(Picture{}));

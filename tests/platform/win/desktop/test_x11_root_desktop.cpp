@@ -6,70 +6,14 @@
 #include "platform/win/desktop/compose.h"
 
 #include "desktop_fixture.h"
+#include "private_x_server.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "x_probe.h"
+
 #include <X11/extensions/Xrandr.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 
 namespace host::test {
 namespace {
-
-// A private X server for the test: Xvfb picks a free display number itself and writes it
-// to a pipe once it accepts connections, so nothing waits on a guess.
-class PrivateXServer {
-public:
-    explicit PrivateXServer(const std::string& screen) {
-        int ready[2];
-        if (::pipe(ready) != 0) return;
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::close(ready[0]);
-            const std::string fd = std::to_string(ready[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", screen.c_str(),
-                     static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(ready[1]);
-        std::string number;
-        // Bounded: a server that has not started within this is a failed test, not a hang.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (number.find('\n') == std::string::npos) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            pollfd poller{ready[0], POLLIN, 0};
-            if (left.count() <= 0 || ::poll(&poller, 1, int(left.count())) <= 0) break;
-            char chunk[16];
-            const ssize_t n = ::read(ready[0], chunk, sizeof chunk);
-            if (n <= 0) break;
-            number.append(chunk, std::size_t(n));
-        }
-        ::close(ready[0]);
-        if (number.find('\n') != std::string::npos) m_name = ":" + number.substr(0, number.find('\n'));
-    }
-    ~PrivateXServer() {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-    const std::string& name() const { return m_name; }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_name;
-};
-
-bool g_xError = false;
-int recordError(Display*, XErrorEvent*) {
-    g_xError = true;
-    return 0;
-}
 
 constexpr int kWidth = 200;
 constexpr int kHeight = 100;
@@ -91,48 +35,14 @@ protected:
         display = XOpenDisplay(server->name().c_str());
         ASSERT_NE(display, nullptr);
         root = DefaultRootWindow(display);
-        previousHandler = XSetErrorHandler(recordError);
     }
     void TearDown() override {
-        if (!display) return;
-        XSetErrorHandler(previousHandler);
-        XCloseDisplay(display);
+        if (display) XCloseDisplay(display);
     }
 
-    // A drawable's pixels as 0xFFRRGGBB (the server's 24-bit visual is 8 bits a channel).
-    Picture read(Drawable drawable) {
-        XImage* image = XGetImage(display, drawable, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
-        Picture picture{kWidth, kHeight, {}};
-        if (!image) return picture;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) picture.pixels.push_back(0xFF000000u | std::uint32_t(XGetPixel(image, x, y)));
-        XDestroyImage(image);
-        return picture;
-    }
-
-    Pixmap property(const char* name) {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        Pixmap pixmap = 0;
-        if (XGetWindowProperty(display, root, XInternAtom(display, name, False), 0, 1, False, XA_PIXMAP, &type,
-                               &format, &count, &after, &data) == Success &&
-            type == XA_PIXMAP && count == 1)
-            pixmap = *reinterpret_cast<Pixmap*>(data);
-        if (data) XFree(data);
-        return pixmap;
-    }
-
-    bool pixmapExists(Pixmap pixmap) {
-        g_xError = false;
-        Window rootReturn;
-        int x, y;
-        unsigned width, height, border, depth;
-        XGetGeometry(display, pixmap, &rootReturn, &x, &y, &width, &height, &border, &depth);
-        XSync(display, False);
-        return !g_xError;
-    }
+    Picture read(Drawable drawable) { return readPixels(display, drawable, kWidth, kHeight); }
+    Pixmap property(const char* name) { return rootPixmapProperty(display, name); }
+    bool pixmapExists(Pixmap pixmap) { return host::test::pixmapExists(display, pixmap); }
 
     bool set(const Picture& picture, Placement placement) {
         return X11RootDesktop(server->name()).setWallpaper(picture, placement);
@@ -141,7 +51,6 @@ protected:
     static inline PrivateXServer* server = nullptr;
     Display* display = nullptr;
     Window root = 0;
-    XErrorHandler previousHandler = nullptr;
 };
 
 std::uint32_t at(const Picture& picture, int x, int y) { return picture.pixels[std::size_t(y) * picture.width + x]; }
@@ -239,6 +148,16 @@ TEST_F(X11RootDesktopTest, CentresOnEachMonitor) {
             const bool inside = x >= origin && x < origin + 20 && y >= 45 && y < 55;
             ASSERT_EQ(at(shown, x, y), inside ? at(picture, x - origin, y - 45) : kDesktopColour) << x << "," << y;
         }
+}
+
+TEST_F(X11RootDesktopTest, APaletteDisplayIsLeftAsItWas) {
+    PrivateXServer palette("64x64x8");
+    ASSERT_FALSE(palette.name().empty());
+    EXPECT_FALSE(X11RootDesktop(palette.name()).setWallpaper(pattern(8, 8), Placement::Tiled));
+    Display* other = XOpenDisplay(palette.name().c_str());
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(XInternAtom(other, "_XROOTPMAP_ID", True), None);
+    XCloseDisplay(other);
 }
 
 TEST_F(X11RootDesktopTest, NoServerIsAFailure) {

@@ -104,6 +104,25 @@ TEST_F(XfceDesktopTest, NoBackdropAndNoMonitorFails) {
     EXPECT_TRUE(cachedFiles().empty());
 }
 
+TEST_F(XfceDesktopTest, ABackdropRefusedAfterOthersKeepsBothPictures) {
+    existing = {{"/backdrop/screen0/monitorA/workspace0/last-image", "/old.png"},
+                {"/backdrop/screen0/monitorB/workspace0/last-image", "/old.png"}};
+    auto desktop = make();
+    ASSERT_TRUE(desktop.setWallpaper(pattern(2, 2), Placement::Centred));
+    const auto first = cachedFiles();
+    log->answer = [this](const BusCall& call) {
+        if (call.method == "GetAllProperties") return BusReply{true, {existing}, {}};
+        if (call.arguments.value(1).toString().contains("monitorB"))
+            return busError(QStringLiteral("org.freedesktop.DBus.Error.NoReply"));
+        return BusReply{true, {}, {}};
+    };
+    EXPECT_FALSE(desktop.setWallpaper(pattern(3, 3), Placement::Centred));
+    // monitorA shows the new picture, monitorB still the old one: neither file may go.
+    const auto both = cachedFiles();
+    EXPECT_EQ(both.size(), 2u);
+    EXPECT_TRUE(std::includes(both.begin(), both.end(), first.begin(), first.end()));
+}
+
 struct XfceFailure {
     const char* name;
     const char* failingMethod;

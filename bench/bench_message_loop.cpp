@@ -1,0 +1,88 @@
+// The cost of the message machinery: a sent message, a posted message through the queue and
+// the filters, and how often an idle loop on the real clock wakes up per timer tick (it
+// should wake for the tick and nothing else).
+#include "platform/win/clock.h"
+#include "platform/win/timer.h"
+#include "platform/win/window.h"
+#include "platform/win/window_host.h"
+
+#include <QAbstractEventDispatcher>
+#include <QObject>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+LRESULT countingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    static int count = 0;
+    if (message == WM_USER) benchmark::DoNotOptimize(++count);
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+HWND makeWindow() {
+    static const bool registered = [] {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = countingProc;
+        wc.lpszClassName = "BenchWindow";
+        return RegisterClass(&wc) != 0;
+    }();
+    (void)registered;
+    return CreateWindow("BenchWindow", "", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+}
+
+void BM_SendMessage(benchmark::State& state) {
+    HWND hwnd = makeWindow();
+    for (auto _ : state) benchmark::DoNotOptimize(SendMessage(hwnd, WM_USER, 0, 0));
+    DestroyWindow(hwnd);
+}
+BENCHMARK(BM_SendMessage);
+
+// Posts a batch and pumps it, as the loop does after input arrives.
+void BM_PostAndPump(benchmark::State& state) {
+    host::ManualClock clock;
+    host::setClockForTesting(&clock);
+    HWND hwnd = makeWindow();
+    host::ScopedMessageFilter filter([](MSG& msg) { return msg.message == WM_USER + 1; });
+    const auto batch = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        for (int i = 0; i < batch; ++i) PostMessage(hwnd, WM_USER, 0, 0);
+        host::pumpMessages();
+    }
+    state.SetItemsProcessed(state.iterations() * batch);
+    DestroyWindow(hwnd);
+    host::setClockForTesting(nullptr);
+}
+BENCHMARK(BM_PostAndPump)->Arg(1)->Arg(100);
+
+// A GetMessage loop with one 20 ms timer on the real clock: the counter is how many times
+// the loop blocked per tick.
+void BM_IdleLoopWakeUps(benchmark::State& state) {
+    HWND hwnd = makeWindow();
+    long blocks = 0;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&blocks] { ++blocks; });
+    long ticks = 0;
+    for (auto _ : state) {
+        SetTimer(hwnd, 1, 20, nullptr);
+        MSG msg;
+        while (GetMessage(&msg, nullptr, 0, 0)) {
+            DispatchMessage(&msg);
+            if (msg.message == WM_TIMER && ++ticks % 10 == 0) break;
+        }
+        KillTimer(hwnd, 1);
+    }
+    state.counters["blocks_per_tick"] = static_cast<double>(blocks) / static_cast<double>(ticks);
+    QObject::disconnect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, nullptr, nullptr);
+    DestroyWindow(hwnd);
+}
+BENCHMARK(BM_IdleLoopWakeUps)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    host::initHost(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,171 @@
+// The button class: push and default push buttons, radio buttons (auto radio buttons check
+// themselves and clear the rest of their WS_GROUP group) and group boxes, on Qt's buttons.
+#include "platform/win/control_support.h"
+#include "platform/win/dialog.h"
+#include "platform/win/qt_text.h"
+#include "platform/win/window.h"
+
+#include <QGroupBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <vector>
+
+namespace host {
+
+namespace {
+
+enum class ButtonKind { Push, Radio, GroupBox };
+
+// What a button type is: the widget it gets, whether a click checks it, and its answer
+// to the dialog manager's WM_GETDLGCODE.
+struct ButtonType {
+    ButtonKind kind;
+    bool autoCheck;
+    UINT dlgCode;
+};
+
+constexpr ButtonType kPush = {ButtonKind::Push, false, DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON};
+
+// Indexed by the BS_TYPEMASK bits of the style; the types Velmora does not use work as
+// push buttons.
+constexpr ButtonType kButtonTypes[16] = {
+    kPush,                                                         // BS_PUSHBUTTON
+    {ButtonKind::Push, false, DLGC_BUTTON | DLGC_DEFPUSHBUTTON},   // BS_DEFPUSHBUTTON
+    kPush, kPush,                                                  // check boxes
+    {ButtonKind::Radio, false, DLGC_BUTTON | DLGC_RADIOBUTTON},    // BS_RADIOBUTTON
+    kPush, kPush,                                                  // three-state boxes
+    {ButtonKind::GroupBox, false, DLGC_STATIC},                    // BS_GROUPBOX
+    kPush,                                                         // BS_USERBUTTON
+    {ButtonKind::Radio, true, DLGC_BUTTON | DLGC_RADIOBUTTON},     // BS_AUTORADIOBUTTON
+    kPush, kPush, kPush, kPush, kPush, kPush,
+};
+
+const ButtonType& buttonTypeOf(DWORD style) {
+    return kButtonTypes[style & BS_TYPEMASK];
+}
+
+// A radio button behaves as in Windows rather than as in Qt: it is not exclusive among
+// its Qt siblings, a click never unchecks it, the whole button takes the click, and a
+// double-click notifies BN_DOUBLECLICKED instead of clicking again.
+class RadioButton final : public QRadioButton {
+public:
+    RadioButton(HWND window, bool autoCheck, const QString& text, QWidget* parent)
+        : QRadioButton(text, parent), hwnd(window), autoCheck(autoCheck) {
+        setAutoExclusive(false);
+    }
+
+    HWND hwnd;       // the window the widget stands for
+    bool autoCheck;  // BS_AUTORADIOBUTTON: a click checks it; BS_RADIOBUTTON leaves that to the parent
+
+protected:
+    void nextCheckState() override {
+        if (autoCheck) setChecked(true);
+    }
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) notifyParent(hwnd, BN_DOUBLECLICKED);
+    }
+};
+
+// The group of a control runs from the nearest sibling with WS_GROUP at or before it (or
+// the first sibling) up to the next sibling with WS_GROUP.
+std::vector<HWND> groupOf(HWND control) {
+    std::vector<HWND> group;
+    bool found = false;
+    for (HWND w = GetWindow(control, GW_HWNDFIRST); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (GetWindowLongPtr(w, GWL_STYLE) & WS_GROUP) {
+            if (found) break;
+            group.clear();
+        }
+        group.push_back(w);
+        if (w == control) found = true;
+    }
+    return group;
+}
+
+// Windows unchecks the other auto radio buttons of the group with BM_SETCHECK, so their
+// procedures see it.
+void uncheckGroupPartners(HWND button) {
+    for (HWND w : groupOf(button)) {
+        auto* radio = dynamic_cast<RadioButton*>(widgetOf(w));
+        if (w != button && radio != nullptr && radio->autoCheck) SendMessage(w, BM_SETCHECK, BST_UNCHECKED, 0);
+    }
+}
+
+// A click on an auto radio button notifies even when it was checked already.
+void clicked(HWND hwnd) {
+    if (buttonTypeOf(static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE))).autoCheck) {
+        uncheckGroupPartners(hwnd);
+    }
+    notifyParent(hwnd, BN_CLICKED);
+}
+
+QWidget* createButton(HWND hwnd, const CREATESTRUCT& cs, QWidget* parent) {
+    const ButtonType& type = buttonTypeOf(static_cast<DWORD>(cs.style));
+    QString text = toQString(cs.lpszName != nullptr ? cs.lpszName : "");
+    if (type.kind == ButtonKind::GroupBox) {
+        auto* box = new QGroupBox(text, parent);
+        box->setAttribute(Qt::WA_TransparentForMouseEvents);
+        return box;
+    }
+    QAbstractButton* button = nullptr;
+    if (type.kind == ButtonKind::Radio) {
+        button = new RadioButton(hwnd, type.autoCheck, text, parent);
+    } else {
+        auto* push = new QPushButton(text, parent);
+        push->setAutoDefault(false);
+        push->setDefault((cs.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
+        button = push;
+    }
+    QObject::connect(button, &QAbstractButton::clicked, button, [hwnd] { clicked(hwnd); });
+    return button;
+}
+
+void setText(QWidget* widget, LPCSTR text) {
+    QString qtText = toQString(text != nullptr ? text : "");
+    if (auto* box = qobject_cast<QGroupBox*>(widget)) {
+        box->setTitle(qtText);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        button->setText(qtText);
+    }
+}
+
+// BM_SETSTYLE changes the button type; the dialog manager moves the default push button
+// with it.
+LRESULT setStyle(HWND hwnd, QWidget* widget, DWORD type) {
+    LONG_PTR style = GetWindowLongPtr(hwnd, GWL_STYLE);
+    SetWindowLongPtr(hwnd, GWL_STYLE, (style & ~static_cast<LONG_PTR>(BS_TYPEMASK)) | (type & BS_TYPEMASK));
+    if (auto* push = qobject_cast<QPushButton*>(widget)) push->setDefault((type & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
+    return 0;
+}
+
+LRESULT ButtonWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    QWidget* widget = widgetOf(hwnd);
+    auto* radio = dynamic_cast<RadioButton*>(widget);
+    switch (message) {
+    case BM_GETCHECK:
+        return radio != nullptr && radio->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+    case BM_SETCHECK:
+        if (radio != nullptr) radio->setChecked(wParam != BST_UNCHECKED);
+        return 0;
+    case BM_SETSTYLE:
+        return setStyle(hwnd, widget, static_cast<DWORD>(wParam));
+    case WM_GETDLGCODE:
+        return buttonTypeOf(static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE))).dlgCode;
+    case WM_SETTEXT: {
+        LRESULT result = DefWindowProc(hwnd, message, wParam, lParam);
+        setText(widget, reinterpret_cast<LPCSTR>(lParam));
+        return result;
+    }
+    default:
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+}  // namespace
+
+const ControlClass kButtonClass = {"BUTTON", ButtonWndProc, createButton};
+
+}  // namespace host

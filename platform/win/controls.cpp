@@ -1,0 +1,49 @@
+// Registration of the standard control classes and the state they share.
+#include "platform/win/controls.h"
+
+#include "platform/win/control_support.h"
+#include "platform/win/window.h"
+
+namespace host {
+
+namespace {
+
+constexpr int kDefaultCapacity = 32767;
+
+int g_capacity = kDefaultCapacity;
+
+const ControlClass* const kClasses[] = {
+    &kButtonClass, &kStaticClass, &kEditClass, &kListBoxClass, &kComboBoxClass,
+};
+
+}  // namespace
+
+void registerStandardControls() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    for (const ControlClass* control : kClasses) {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = control->proc;
+        wc.lpszClassName = control->name;
+        registerHostClass(wc, control->factory);
+    }
+}
+
+void setListBoxCapacityForTesting(int capacity) {
+    g_capacity = capacity > 0 ? capacity : kDefaultCapacity;
+}
+
+int listBoxCapacity() {
+    return g_capacity;
+}
+
+void notifyParent(HWND control, UINT code) {
+    HWND parent = GetParent(control);
+    if (parent == nullptr) return;
+    WORD id = static_cast<WORD>(GetDlgCtrlID(control));
+    SendMessage(parent, WM_COMMAND, MAKEWPARAM(id, static_cast<WORD>(code)),
+                reinterpret_cast<LPARAM>(control));
+}
+
+}  // namespace host

@@ -1,0 +1,64 @@
+// A private X server for tests: Xvfb picks a free display number itself and writes it to a
+// pipe once it accepts connections, so nothing waits on a guess.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+namespace host::test {
+
+class PrivateXServer {
+public:
+    explicit PrivateXServer(const std::string& screen) {
+        int ready[2];
+        if (::pipe(ready) != 0) return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(ready[0]);
+            // Xvfb reports each display number it finds taken; the test has no use for that.
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            ::dup2(quiet, STDOUT_FILENO);
+            ::dup2(quiet, STDERR_FILENO);
+            const std::string fd = std::to_string(ready[1]);
+            // -noreset: without it the server starts over when its last client leaves, and a
+            // test connecting right then is refused.
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-nolisten", "tcp", "-screen", "0", screen.c_str(),
+                     static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(ready[1]);
+        std::string number;
+        // Bounded: a server that has not started within this is a failed test, not a hang.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (number.find('\n') == std::string::npos) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd poller{ready[0], POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&poller, 1, int(left.count())) <= 0) break;
+            char chunk[16];
+            const ssize_t n = ::read(ready[0], chunk, sizeof chunk);
+            if (n <= 0) break;
+            number.append(chunk, std::size_t(n));
+        }
+        ::close(ready[0]);
+        if (number.find('\n') != std::string::npos) m_name = ":" + number.substr(0, number.find('\n'));
+    }
+    ~PrivateXServer() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    const std::string& name() const { return m_name; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_name;
+};
+
+}  // namespace host::test
