@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/display_settings.h"
+#include "platform/afx/afxwin.h"
 #include "core/wallpaper_list.h"
 
 #include <cstdint>

@@ -1,8 +1,5 @@
 #include "core/wallpaper_list.h"
 
-#include "platform/win/dos.h"
-#include "platform/win/wallpaper.h"
-
 CWallpaperList::CWallpaperList() : CStringList(10), m_chDrive('C'), m_nIndex(0) {
     char dir[256];
     if (_getcwd(dir, sizeof dir) != nullptr && dir[0] != '\0' && dir[1] == ':') {

@@ -2,8 +2,7 @@
 // the index of the next wallpaper, which ApplyNext sets on the desktop.
 #pragma once
 
-#include "platform/afx/archive.h"
-#include "platform/afx/string_list.h"
+#include "platform/afx/afxwin.h"
 
 #include <cstdint>
 
