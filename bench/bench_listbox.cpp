@@ -1,7 +1,6 @@
 // How fast list boxes fill: a sorted box with 10,000 file names in scrambled order and
 // mixed case (each LB_ADDSTRING a binary search), and an unsorted box filled to its
 // capacity of 32,767 entries.
-#include "platform/win/controls.h"
 #include "platform/win/window.h"
 #include "platform/win/window_host.h"
 
@@ -53,8 +52,11 @@ std::vector<std::string> scrambledNames(int count) {
     return names;
 }
 
-void fill(HWND box, const std::vector<std::string>& names) {
+// Only the LB_ADDSTRING messages are timed; emptying the box between runs is not.
+void fill(benchmark::State& state, HWND box, const std::vector<std::string>& names) {
+    state.PauseTiming();
     SendMessage(box, LB_RESETCONTENT, 0, 0);
+    state.ResumeTiming();
     for (const std::string& name : names) {
         SendMessage(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
     }
@@ -63,7 +65,7 @@ void fill(HWND box, const std::vector<std::string>& names) {
 void BM_SortedFill10000(benchmark::State& state) {
     ListBoxBench bench(LBS_SORT | LBS_NOTIFY);
     std::vector<std::string> names = scrambledNames(10000);
-    for (auto _ : state) fill(bench.box(), names);
+    for (auto _ : state) fill(state, bench.box(), names);
     state.counters["entries"] = static_cast<double>(SendMessage(bench.box(), LB_GETCOUNT, 0, 0));
 }
 BENCHMARK(BM_SortedFill10000)->Unit(benchmark::kMillisecond);
@@ -71,7 +73,7 @@ BENCHMARK(BM_SortedFill10000)->Unit(benchmark::kMillisecond);
 void BM_UnsortedFill32767(benchmark::State& state) {
     ListBoxBench bench(LBS_NOTIFY);
     std::vector<std::string> names(32767, "SUNSET.BMP");
-    for (auto _ : state) fill(bench.box(), names);
+    for (auto _ : state) fill(state, bench.box(), names);
     state.counters["entries"] = static_cast<double>(SendMessage(bench.box(), LB_GETCOUNT, 0, 0));
 }
 BENCHMARK(BM_UnsortedFill32767)->Unit(benchmark::kMillisecond);
@@ -81,7 +83,6 @@ BENCHMARK(BM_UnsortedFill32767)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     host::initHost(argc, argv);
-    host::registerStandardControls();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,8 +1,76 @@
 #include "platform/afx/winmain.h"
 
-#include <cstdio>
+#include "platform/afx/win_app.h"
+#include "platform/afx/wnd.h"
+#include "platform/win/cp932.h"
+#include "platform/win/dos.h"
+#include "platform/win/instance_lock.h"
+#include "platform/win/resources.h"
+#include "platform/win/termination.h"
+#include "platform/win/window_host.h"
 
-int AfxWinMain(int, char**) {
-    std::puts("Velmora");
-    return 0;
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace {
+
+CString commandLineWord(const char* arg) {
+    std::error_code ec;
+    std::filesystem::path path(arg);
+    if (std::filesystem::exists(path, ec)) {
+        std::filesystem::path absolute = std::filesystem::absolute(path, ec).lexically_normal();
+        if (auto dosPath = host::hostToDosPath(absolute.string())) return dosPath->c_str();
+    }
+    if (auto text = host::utf8ToCp932(arg)) return text->c_str();
+    return arg;
+}
+
+void closeMainWindow() {
+    CWnd* pMainWnd = AfxGetMainWnd();
+    if (pMainWnd != nullptr && pMainWnd->IsWindowEnabled()) {
+        pMainWnd->PostMessage(WM_CLOSE);
+    } else {
+        ::PostQuitMessage(0);
+    }
+}
+
+}  // namespace
+
+CString AfxCommandLineOf(int argc, char** argv) {
+    CString cmdLine;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) cmdLine += ' ';
+        cmdLine += commandLineWord(argv[i]);
+    }
+    return cmdLine;
+}
+
+void AfxHandleTerminationRequests(BOOL bEnable) {
+    host::onTerminationRequest(bEnable ? closeMainWindow : std::function<void()>());
+}
+
+BOOL AfxWinStartInstance(HINSTANCE hPrevInstance, LPCSTR lpCmdLine, int nCmdShow) {
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == nullptr || !AfxWinInit(host::programInstance(), hPrevInstance, lpCmdLine, nCmdShow)) return FALSE;
+    AfxHandleTerminationRequests(TRUE);
+    return pApp->InitInstance();
+}
+
+int AfxWinRunInstance(BOOL bStarted) {
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == nullptr) return -1;
+    if (bStarted) pApp->Run();
+    int nReturnCode = pApp->ExitInstance();
+    AfxHandleTerminationRequests(FALSE);
+    if (CWnd* pMainWnd = pApp->m_pMainWnd) pMainWnd->DestroyWindow();
+    return nReturnCode;
+}
+
+int AfxWinMain(int argc, char** argv) {
+    host::initHost(argc, argv);
+    HINSTANCE hPrevInstance = host::otherInstanceRunning(static_cast<LPCSTR>(AfxGetModuleTitle()))
+                                  ? host::programInstance()
+                                  : nullptr;
+    return AfxWinRunInstance(AfxWinStartInstance(hPrevInstance, AfxCommandLineOf(argc, argv), SW_SHOWNORMAL));
 }

@@ -1,5 +1,9 @@
 #include "platform/win/accel.h"
 
+#include "platform/win/menu.h"
+#include "platform/win/menu_object.h"
+#include "platform/win/window.h"
+
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -29,6 +33,29 @@ bool matches(const AccelResource& entry, UINT message, WPARAM key, KeyModifiers 
     return isCharacter(message) && ((entry.flags & FALT) != 0) == modifiers.alt;
 }
 
+// Windows lets the window prepare its menu first, as if the user opened it, and sends no
+// command for an item that is then grayed or disabled, nor for a menu item while the window
+// is an icon (its menu cannot be open then).
+void sendCommand(HWND hwnd, WORD cmd) {
+    HMENU menu = GetMenu(hwnd);
+    std::vector<int> path = menuPathTo(menu, cmd);
+    if (!path.empty()) {
+        if (IsIconic(hwnd)) return;
+        SendMessage(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+        HMENU level = menu;
+        for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+            HMENU popup = GetSubMenu(level, path[i]);
+            if (popup == nullptr) return;
+            SendMessage(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup),
+                        MAKELPARAM(static_cast<WORD>(path[i]), FALSE));
+            level = popup;
+        }
+        UINT state = GetMenuState(menu, cmd, MF_BYCOMMAND);
+        if (state == 0xFFFFFFFF || (state & (MF_GRAYED | MF_DISABLED))) return;
+    }
+    SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(cmd, 1), 0);
+}
+
 }  // namespace
 
 std::optional<WORD> findAccelerator(HACCEL table, UINT message, WPARAM key, KeyModifiers modifiers) {
@@ -52,4 +79,13 @@ HACCEL CreateAcceleratorTable(const AccelResource* entries, int count) {
     std::uintptr_t handle = host::g_nextTable++;
     host::tables().emplace(handle, std::move(table));
     return reinterpret_cast<HACCEL>(handle);
+}
+
+int TranslateAccelerator(HWND hwnd, HACCEL table, MSG* msg) {
+    if (msg == nullptr || !IsWindow(hwnd)) return 0;
+    host::KeyModifiers held{GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0};
+    std::optional<WORD> cmd = host::findAccelerator(table, msg->message, msg->wParam, held);
+    if (!cmd) return 0;
+    if (IsWindowEnabled(hwnd)) host::sendCommand(hwnd, *cmd);
+    return 1;
 }

@@ -9,6 +9,13 @@
 // The table ends at the entry marked ACCEL_END, or after `count` entries.
 HACCEL CreateAcceleratorTable(const AccelResource* entries, int count);
 
+// For WM_KEYDOWN or WM_SYSKEYDOWN (and WM_CHAR or WM_SYSCHAR for character entries) that
+// match an entry with the Shift, Ctrl and Alt keys as they were with the message: sends
+// WM_COMMAND(MAKEWPARAM(cmd, 1), 0) to hwnd and returns 1. As in Windows, nothing is sent
+// while hwnd is disabled, nor for a command of hwnd's menu that is grayed or disabled or
+// while hwnd is minimised; the key is consumed all the same. Returns 0 for any other message.
+int TranslateAccelerator(HWND hwnd, HACCEL table, MSG* msg);
+
 namespace host {
 
 struct KeyModifiers {

@@ -1,6 +1,7 @@
-// The combo box as a drop-down list (CBS_DROPDOWNLIST): a QComboBox over the box's entries
-// (code page 932 bytes), unsorted or CBS_SORT, that notifies CBN_SELCHANGE when the user
-// picks another entry and never when a message selects one.
+// The combo box as a drop-down list (CBS_DROPDOWNLIST; the other kinds work as one too): a
+// QComboBox over the box's entries (code page 932 bytes), unsorted or CBS_SORT, that
+// notifies CBN_SELCHANGE when the user picks another entry and never when a message
+// selects one.
 #include "platform/win/box_entries.h"
 #include "platform/win/control_support.h"
 #include "platform/win/window.h"

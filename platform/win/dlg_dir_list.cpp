@@ -22,7 +22,8 @@ constexpr BoxMessages kListBoxMessages = {LB_RESETCONTENT, LB_ADDSTRING};
 constexpr BoxMessages kComboBoxMessages = {CB_RESETCONTENT, CB_ADDSTRING};
 
 // As Windows does, "C:\WALLPAPER\*.BMP" makes C: and \WALLPAPER current and leaves
-// "*.BMP" in pathSpec (never longer than what was there).
+// "*.BMP" in pathSpec (never longer than what was there). A directory that cannot be
+// entered leaves the current drive as it was too.
 bool enterPathPart(LPSTR pathSpec) {
     char drive[_MAX_DRIVE];
     char dir[_MAX_DIR];
@@ -30,11 +31,15 @@ bool enterPathPart(LPSTR pathSpec) {
     char ext[_MAX_EXT];
     _splitpath(pathSpec, drive, dir, fname, ext);
     if (drive[0] == '\0' && dir[0] == '\0') return true;
+    int previousDrive = _getdrive();
     if (drive[0] != '\0' && _chdrive((drive[0] | 0x20) - 'a' + 1) != 0) return false;
     if (dir[0] != '\0') {
         std::string directory = dir;
         if (directory.size() > 1) directory.pop_back();  // the separator _splitpath leaves at the end
-        if (_chdir(directory.c_str()) != 0) return false;
+        if (_chdir(directory.c_str()) != 0) {
+            _chdrive(previousDrive);
+            return false;
+        }
     }
     std::string pattern = std::string(fname) + ext;
     std::strcpy(pathSpec, pattern.empty() ? "*.*" : pattern.c_str());

@@ -9,7 +9,8 @@
 // LBS_SORT) arranges them. A pathSpec with a drive or directory part makes that drive and
 // directory current first, and is left holding only its file pattern. A nonzero
 // idStaticPath gets the current directory as its text. Returns TRUE, or FALSE when the
-// drive or directory of pathSpec cannot be entered (the box is then left as it was).
+// drive or directory of pathSpec cannot be entered: the box, pathSpec and the current
+// drive and directory are then left as they were.
 int DlgDirList(HWND dialog, LPSTR pathSpec, int idListBox, int idStaticPath, UINT attrs);
 
 // The same for combo box `idComboBox`, with CB_RESETCONTENT and CB_ADDSTRING.

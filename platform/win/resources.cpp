@@ -1,7 +1,9 @@
 #include "platform/win/resources.h"
 
 #include "platform/win/accel.h"
+#include "platform/win/controls.h"
 #include "platform/win/cp932.h"
+#include "platform/win/dialog.h"
 #include "platform/win/menu.h"
 
 #include <QIcon>
@@ -76,7 +78,7 @@ QImage pictureOf(const IconResource& icon) {
     image.fill(Qt::transparent);
     int rows = std::min<int>(icon.height, static_cast<int>(icon.rows.size()));
     for (int y = 0; y < rows; ++y) {
-        const char* row = icon.rows[y];
+        const char* row = icon.rows[y] != nullptr ? icon.rows[y] : "";
         for (int x = 0; x < icon.width && row[x] != '\0'; ++x) {
             int index = hexDigit(row[x]);
             if (index >= 0) image.setPixel(x, y, 0xFF000000u | icon.palette[index]);
@@ -90,6 +92,8 @@ QImage pictureOf(const IconResource& icon) {
 void setProgramResources(const ResourceSet* resources) {
     g_resources = resources;
     loadedIcons().clear();
+    // An SS_ICON static names its icon by its text, "#2" for icon 2.
+    setStaticIconLoader([](HINSTANCE hInstance, LPCSTR name) { return iconOf(LoadIcon(hInstance, name)); });
 }
 
 const ResourceSet* programResources() { return g_resources; }
@@ -163,4 +167,14 @@ HICON LoadIcon(HINSTANCE hInstance, LPCSTR name) {
     std::uintptr_t handle = host::g_nextIcon++;
     icons.emplace(handle, host::LoadedIcon{host::g_resources, found->id, host::pictureOf(found->icon)});
     return reinterpret_cast<HICON>(handle);
+}
+
+INT_PTR DialogBoxParam(HINSTANCE hInstance, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param) {
+    const DialogTemplate* dialog = host::findDialogTemplate(hInstance, name);
+    return dialog == nullptr ? -1 : DialogBoxIndirectParam(hInstance, dialog, owner, proc, param);
+}
+
+HWND CreateDialogParam(HINSTANCE hInstance, LPCSTR name, HWND parent, DLGPROC proc, LPARAM param) {
+    const DialogTemplate* dialog = host::findDialogTemplate(hInstance, name);
+    return dialog == nullptr ? nullptr : CreateDialogIndirectParam(hInstance, dialog, parent, proc, param);
 }

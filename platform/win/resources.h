@@ -109,6 +109,11 @@ HACCEL LoadAccelerators(HINSTANCE hInstance, LPCSTR name);
 // The same icon resource always gives the same handle; nullptr when there is none.
 HICON LoadIcon(HINSTANCE hInstance, LPCSTR name);
 
+// Modal and modeless dialogs on the program's templates; -1 and nullptr when the template is
+// missing, as in Windows.
+INT_PTR DialogBoxParam(HINSTANCE hInstance, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param);
+HWND CreateDialogParam(HINSTANCE hInstance, LPCSTR name, HWND parent, DLGPROC proc, LPARAM param);
+
 namespace host {
 
 // The program registers its resources once, before any window exists; tests register their own.

@@ -26,7 +26,6 @@ LRESULT recordingSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 void ControlFixture::SetUp() {
     HostFixture::SetUp();
-    host::registerStandardControls();
     parent = CreateWindow(recordingClass(), "Controls", WS_OVERLAPPED | WS_CAPTION, 20, 20, 420, 320, nullptr,
                           nullptr, nullptr, nullptr);
     ASSERT_NE(parent, nullptr);
@@ -55,7 +54,8 @@ void ControlFixture::recordControl(HWND control) {
 }
 
 void ControlFixture::click(QWidget* target, QPoint pos, Qt::KeyboardModifiers modifiers) {
-    QTest::mouseClick(target->window()->windowHandle(), Qt::LeftButton, modifiers, target->mapTo(target->window(), pos));
+    QTest::mouseClick(target->window()->windowHandle(), Qt::LeftButton, modifiers,
+                      target->mapTo(target->window(), pos));
 }
 
 void ControlFixture::doubleClick(QWidget* target, QPoint pos) {

@@ -1,8 +1,19 @@
 #include "platform/win/accel.h"
 
+#include "platform/win/menu.h"
+#include "platform/win/window.h"
+#include "platform/win/window_host.h"
+#include "tests/support/host_fixture.h"
+#include "tests/support/message_recorder.h"
+
+#include <QTest>
+
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -88,10 +99,95 @@ TEST(Accelerators, TheFirstMatchingEntryWinsAndTheEndMarkEndsTheTable) {
     EXPECT_EQ(host::findAccelerator(table, WM_KEYDOWN, 'B', kCtrlHeld), std::nullopt);
 }
 
-TEST(Accelerators, NoTableMatchesNothing) {
+TEST(Accelerators, NoTableOrNoWindowTranslatesNothing) {
     EXPECT_EQ(CreateAcceleratorTable(kFrameKeys, 0), nullptr);
     EXPECT_EQ(CreateAcceleratorTable(nullptr, 3), nullptr);
     EXPECT_EQ(host::findAccelerator(nullptr, WM_KEYDOWN, 'N', kCtrlHeld), std::nullopt);
+    HACCEL table = CreateAcceleratorTable(kFrameKeys, 1);
+    MSG msg{nullptr, WM_KEYDOWN, 'C', 0, 0, {0, 0}};
+    EXPECT_EQ(TranslateAccelerator(nullptr, table, &msg), 0) << "no window, no translation";
+    EXPECT_EQ(TranslateAccelerator(nullptr, nullptr, &msg), 0);
 }
+
+using testing_support::Expected;
+using testing_support::sent;
+
+constexpr WORD ID_NEW = 57600;
+constexpr WORD ID_SAVE = 57603;
+constexpr WORD ID_COPY = 57634;
+
+enum class Window { Normal, Disabled, Minimised };
+
+struct TranslateCase {
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    Window window;
+    bool saveGrayed;
+    std::vector<Expected> messages;  // WM_INITMENU, WM_INITMENUPOPUP and WM_COMMAND as the window gets them
+    bool keyConsumed;
+};
+
+class TranslateAcceleratorTest : public testing_support::HostFixture,
+                                 public ::testing::WithParamInterface<TranslateCase> {};
+
+TEST_P(TranslateAcceleratorTest, TheKeyBecomesTheCommandAsWindowsSendsIt) {
+    const TranslateCase& c = GetParam();
+    const std::vector<MenuItemResource> items{
+        {MF_POPUP | MF_END, 0, "&File"}, {0, ID_NEW, "&New"}, {MF_END, ID_SAVE, "&Save"}};
+    HMENU menu = LoadMenuIndirect(items);
+    HACCEL table = CreateAcceleratorTable(kFrameKeys, static_cast<int>(std::size(kFrameKeys)));
+    HWND hwnd = CreateWindow(testing_support::recordingClass(), "Frame", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200,
+                             nullptr, menu, nullptr, nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    ShowWindow(hwnd, c.window == Window::Minimised ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL);
+    if (c.saveGrayed) EnableMenuItem(menu, ID_SAVE, MF_BYCOMMAND | MF_GRAYED);
+    std::vector<LRESULT> translated;
+    host::ScopedMessageFilter accelerators([&](MSG& msg) {
+        // A disabled window gets no keys, but its accelerators may still be tried.
+        if (c.window == Window::Disabled) EnableWindow(hwnd, FALSE);
+        int result = TranslateAccelerator(hwnd, table, &msg);
+        if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) translated.push_back(result);
+        return result != 0;
+    });
+    testing_support::MessageRecorder recorder;
+    QTest::keyClick(host::widgetOf(hwnd), c.key, c.modifiers);
+    host::pumpMessages();
+
+    EXPECT_TRUE(testing_support::sequenceIs(recorder.of(hwnd, {WM_INITMENU, WM_INITMENUPOPUP, WM_COMMAND}), c.messages));
+    ASSERT_FALSE(translated.empty());
+    EXPECT_EQ(translated.back() != 0, c.keyConsumed);
+    EXPECT_EQ(recorder.of(hwnd, {WM_KEYDOWN, WM_SYSKEYDOWN}).size(), translated.size() - (c.keyConsumed ? 1 : 0))
+        << "a translated key is not dispatched";
+    DestroyWindow(hwnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, TranslateAcceleratorTest,
+    ::testing::Values(
+        TranslateCase{"menu item", Qt::Key_N, Qt::ControlModifier, Window::Normal, false,
+                      {{WM_INITMENU, sent}, {WM_INITMENUPOPUP, sent, {}, MAKELPARAM(0, FALSE)},
+                       {WM_COMMAND, sent, MAKEWPARAM(ID_NEW, 1), 0}},
+                      true},
+        TranslateCase{"not in the menu", Qt::Key_C, Qt::ControlModifier, Window::Normal, false,
+                      {{WM_COMMAND, sent, MAKEWPARAM(ID_COPY, 1), 0}}, true},
+        TranslateCase{"grayed item", Qt::Key_S, Qt::ControlModifier, Window::Normal, true,
+                      {{WM_INITMENU, sent}, {WM_INITMENUPOPUP, sent}}, true},
+        TranslateCase{"minimised, menu item", Qt::Key_N, Qt::ControlModifier, Window::Minimised, false, {}, true},
+        TranslateCase{"minimised, not in the menu", Qt::Key_C, Qt::ControlModifier, Window::Minimised, false,
+                      {{WM_COMMAND, sent, MAKEWPARAM(ID_COPY, 1), 0}}, true},
+        TranslateCase{"disabled window", Qt::Key_N, Qt::ControlModifier, Window::Disabled, false, {}, true},
+        TranslateCase{"no entry", Qt::Key_N, Qt::NoModifier, Window::Normal, false, {}, false},
+        TranslateCase{"Alt", Qt::Key_Backspace, Qt::AltModifier, Window::Normal, false,
+                      {{WM_COMMAND, sent, MAKEWPARAM(57643, 1), 0}}, true},
+        TranslateCase{"Shift", Qt::Key_F6, Qt::ShiftModifier, Window::Normal, false,
+                      {{WM_COMMAND, sent, MAKEWPARAM(57681, 1), 0}}, true}),
+    [](const ::testing::TestParamInfo<TranslateCase>& info) {
+        std::string name;
+        for (const char* p = info.param.what; *p != '\0'; ++p) {
+            if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+        }
+        return name;
+    });
 
 }  // namespace

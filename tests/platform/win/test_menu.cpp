@@ -1,6 +1,17 @@
 #include "platform/win/menu.h"
 
 #include "platform/win/sjis_literal.h"
+#include "platform/win/qt_text.h"
+#include "platform/win/window.h"
+#include "platform/win/window_host.h"
+#include "tests/support/host_fixture.h"
+#include "tests/support/message_recorder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +192,176 @@ TEST(MenuDisplayText, TheDoubleMnemonicShowsItsLetter) {
         {"", ""},
     };
     for (const DisplayCase& c : cases) EXPECT_EQ(host::menuDisplayText(c.stored), c.shown) << c.stored;
+}
+
+using testing_support::Expected;
+using testing_support::posted;
+using testing_support::sent;
+
+// A recording window whose procedure can also change its menu when a pop-up opens.
+std::function<void(HMENU popup)> g_onInitMenuPopup;
+
+LRESULT menuWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITMENUPOPUP && g_onInitMenuPopup) g_onInitMenuPopup(reinterpret_cast<HMENU>(wParam));
+    return testing_support::recordingProc(hwnd, message, wParam, lParam);
+}
+
+LPCSTR menuWindowClass() {
+    static const bool registered = [] {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = menuWindowProc;
+        wc.lpszClassName = "TestMenuWindow";
+        return RegisterClass(&wc) != 0;
+    }();
+    return registered ? "TestMenuWindow" : nullptr;
+}
+
+class MenuBarTest : public testing_support::HostFixture {
+protected:
+    void SetUp() override {
+        HostFixture::SetUp();
+        menu = LoadMenuIndirect(mainMenu());
+        hwnd = CreateWindow(menuWindowClass(), "Velmora", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, nullptr, menu,
+                            nullptr, nullptr);
+        ASSERT_NE(hwnd, nullptr);
+    }
+    void TearDown() override {
+        g_onInitMenuPopup = nullptr;
+        if (IsWindow(hwnd)) DestroyWindow(hwnd);
+        HostFixture::TearDown();
+    }
+
+    QMenuBar* bar() { return host::menuBarOf(hwnd); }
+    std::vector<testing_support::Recorded> menuMessages() {
+        return recorder.of(hwnd, {WM_INITMENU, WM_INITMENUPOPUP, WM_COMMAND});
+    }
+
+    testing_support::MessageRecorder recorder;
+    HMENU menu = nullptr;
+    HWND hwnd = nullptr;
+};
+
+QString shown(const std::string& stored) { return host::toQString(host::menuDisplayText(stored)); }
+
+TEST_F(MenuBarTest, AWindowMadeWithAMenuShowsItsBar) {
+    EXPECT_EQ(GetMenu(hwnd), menu);
+    ASSERT_NE(bar(), nullptr);
+    QList<QAction*> titles = bar()->actions();
+    ASSERT_EQ(titles.size(), 3);
+    EXPECT_EQ(titles[0]->text(), shown(kFileText));
+    EXPECT_EQ(titles[0]->text(), host::toQString("\xCC\xA7\xB2\xD9(&F)"));
+    EXPECT_EQ(titles[1]->text(), host::toQString("壁紙(&W)"_sj));
+    EXPECT_EQ(titles[2]->text(), host::toQString("\xCD\xD9\xCC\xDF(&H)"));
+    for (QAction* title : titles) EXPECT_NE(title->menu(), nullptr);
+}
+
+TEST_F(MenuBarTest, APickPreparesThePopupThenPostsTheCommand) {
+    ASSERT_TRUE(host::pickMenuItem(hwnd, ID_SAVE));
+    HMENU file = GetSubMenu(menu, 0);
+    EXPECT_TRUE(testing_support::sequenceIs(
+        menuMessages(), {{WM_INITMENUPOPUP, sent, reinterpret_cast<WPARAM>(file), MAKELPARAM(0, FALSE)}}));
+    host::pumpMessages();
+    EXPECT_TRUE(testing_support::sequenceIs(
+        menuMessages(), {{WM_INITMENUPOPUP, sent, reinterpret_cast<WPARAM>(file), MAKELPARAM(0, FALSE)},
+                         {WM_COMMAND, posted, MAKEWPARAM(ID_SAVE, 0), 0}}));
+
+    recorder.clear();
+    ASSERT_TRUE(host::pickMenuItem(hwnd, ID_ABOUT));
+    host::pumpMessages();
+    EXPECT_TRUE(testing_support::sequenceIs(
+        menuMessages(), {{WM_INITMENUPOPUP, sent, reinterpret_cast<WPARAM>(GetSubMenu(menu, 2)), MAKELPARAM(2, FALSE)},
+                         {WM_COMMAND, posted, MAKEWPARAM(ID_ABOUT, 0), 0}}));
+}
+
+TEST_F(MenuBarTest, AnOpenPopupShowsItsItemsAsTheyAreNow) {
+    CheckMenuItem(menu, ID_NEW, MF_BYCOMMAND | MF_CHECKED);
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    QMenu* file = bar()->actions()[0]->menu();
+    bar()->setActiveAction(bar()->actions()[0]);
+    QList<QAction*> items = file->actions();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[0]->text(), host::toQString("壁紙リスト新規作成(&N)"_sj));
+    EXPECT_TRUE(items[0]->isChecked());
+    EXPECT_FALSE(items[1]->isChecked());
+    EXPECT_TRUE(items[2]->isSeparator());
+    EXPECT_EQ(items[3]->text(), host::toQString("\x8F\x49\x97\xB9(&X)"));
+    file->hide();
+}
+
+TEST_F(MenuBarTest, AGrayedItemDoesNothingUntilEnabled) {
+    EXPECT_FALSE(host::pickMenuItem(hwnd, ID_DISPLAY));
+    host::pumpMessages();
+    EXPECT_TRUE(recorder.of(hwnd, {WM_COMMAND}).empty());
+
+    EnableMenuItem(menu, ID_DISPLAY, MF_BYCOMMAND | MF_ENABLED);
+    EXPECT_TRUE(host::pickMenuItem(hwnd, ID_DISPLAY));
+    host::pumpMessages();
+    EXPECT_TRUE(testing_support::sequenceIs(recorder.of(hwnd, {WM_COMMAND}),
+                                            {{WM_COMMAND, posted, MAKEWPARAM(ID_DISPLAY, 0), 0}}));
+    EXPECT_FALSE(host::pickMenuItem(hwnd, 999));
+}
+
+TEST_F(MenuBarTest, TheWindowMayGrayAnItemAsItsPopupOpens) {
+    g_onInitMenuPopup = [](HMENU popup) { EnableMenuItem(popup, ID_SAVE, MF_BYCOMMAND | MF_GRAYED); };
+    EXPECT_FALSE(host::pickMenuItem(hwnd, ID_SAVE));
+    host::pumpMessages();
+    EXPECT_TRUE(recorder.of(hwnd, {WM_COMMAND}).empty());
+    EXPECT_EQ(GetMenuState(menu, ID_SAVE, MF_BYCOMMAND), MF_GRAYED);
+}
+
+TEST_F(MenuBarTest, DrawMenuBarShowsChangesToTheBarItself) {
+    EnableMenuItem(menu, 1, MF_BYPOSITION | MF_GRAYED);
+    EXPECT_TRUE(bar()->actions()[1]->isEnabled());
+    EXPECT_TRUE(DrawMenuBar(hwnd));
+    EXPECT_FALSE(bar()->actions()[1]->isEnabled());
+    EXPECT_FALSE(host::pickMenuItem(hwnd, ID_EDIT_LIST));
+
+    AppendMenu(menu, MF_STRING, 77, "&Go");
+    EXPECT_TRUE(DrawMenuBar(hwnd));
+    ASSERT_EQ(bar()->actions().size(), 4);
+    EXPECT_EQ(bar()->actions()[3]->text(), "&Go");
+    EXPECT_TRUE(host::pickMenuItem(hwnd, 77));
+    host::pumpMessages();
+    EXPECT_TRUE(testing_support::sequenceIs(recorder.of(hwnd, {WM_COMMAND}), {{WM_COMMAND, posted, MAKEWPARAM(77, 0), 0}}));
+}
+
+TEST_F(MenuBarTest, AltAndTheLetterOpenTheDoubleMnemonicPopup) {
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    QWidget* client = host::widgetOf(hwnd);
+    client->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(client->window()));
+    QTest::keyClick(client, Qt::Key_F, Qt::AltModifier);
+    host::pumpMessages();
+    QMenu* file = bar()->actions()[0]->menu();
+    EXPECT_TRUE(file->isVisible());
+    EXPECT_TRUE(testing_support::sequenceIs(
+        recorder.of(hwnd, {WM_INITMENUPOPUP}), {{WM_INITMENUPOPUP, sent, reinterpret_cast<WPARAM>(GetSubMenu(menu, 0))}}));
+    file->hide();
+}
+
+TEST_F(MenuBarTest, SetMenuReplacesTheBarAndTheOldMenuStaysTheCallers) {
+    HMENU other = CreateMenu();
+    AppendMenu(other, MF_STRING, 5, "&Only");
+    EXPECT_TRUE(SetMenu(hwnd, other));
+    EXPECT_EQ(GetMenu(hwnd), other);
+    ASSERT_EQ(bar()->actions().size(), 1);
+    EXPECT_EQ(GetMenuItemCount(menu), 3);
+    EXPECT_TRUE(SetMenu(hwnd, nullptr));
+    EXPECT_EQ(GetMenu(hwnd), nullptr);
+    EXPECT_EQ(bar(), nullptr);
+    DestroyMenu(menu);
+    DestroyMenu(other);
+    EXPECT_FALSE(SetMenu(hwnd, other));
+    EXPECT_FALSE(SetMenu(nullptr, nullptr));
+}
+
+TEST_F(MenuBarTest, TheMenuGoesWithItsWindow) {
+    HMENU file = GetSubMenu(menu, 0);
+    DestroyWindow(hwnd);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(GetMenu(hwnd), nullptr);
+    EXPECT_EQ(GetMenuItemCount(menu), -1);
+    EXPECT_EQ(GetMenuItemCount(file), -1);
 }
 
 }  // namespace

@@ -5,7 +5,14 @@
 #include "platform/win/menu.h"
 #include "platform/win/sjis_literal.h"
 
+#include "platform/win/controls.h"
+#include "platform/win/window.h"
+#include "platform/win/window_host.h"
+#include "tests/support/host_fixture.h"
+
+#include <QIcon>
 #include <QImage>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +41,7 @@ const ResourceSet& testResources() {
                    {4, 3,
                     {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFFFFFF},
                     {"0123", "F.F", "Zf"}}},
+                  {5, {2, 2, {}, {nullptr}}},
                   {3, {0, 0, {}, {}}}},
         .version = {},
     };
@@ -151,6 +159,14 @@ TEST_F(ResourcesTest, LoadIconGivesOneHandlePerIconAndItsPicture) {
     }
 }
 
+TEST_F(ResourcesTest, RowsThatAreMissingAreTransparent) {
+    QImage image = host::imageOf(LoadIcon(host::programInstance(), "#5"));
+    ASSERT_EQ(image.size(), QSize(2, 2));
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 2; ++x) EXPECT_EQ(qAlpha(image.pixel(x, y)), 0) << x << "," << y;
+    }
+}
+
 TEST_F(ResourcesTest, AnIconThatIsMissingOrEmptyGivesNoHandle) {
     EXPECT_EQ(LoadIcon(host::programInstance(), "#4"), nullptr);
     EXPECT_EQ(LoadIcon(host::programInstance(), "#3"), nullptr);
@@ -175,6 +191,60 @@ TEST(ResourcesWithoutSet, EveryLoaderFindsNothing) {
     EXPECT_EQ(LoadAccelerators(host::programInstance(), "#2"), nullptr);
     EXPECT_EQ(LoadIcon(host::programInstance(), "#2"), nullptr);
     EXPECT_EQ(host::findDialogTemplate(host::programInstance(), "#100"), nullptr);
+}
+
+// A dialog that shows icon 2 beside its text, and ends at once with the code it is given.
+const DialogTemplate kIconTemplate{WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, 0, 0, 120, 40, "Icon", 10, "System",
+                                   {{WS_CHILD | WS_VISIBLE | SS_ICON, 10, 10, 18, 20, -1, "STATIC", "#2"},
+                                    {WS_CHILD | WS_VISIBLE | SS_LEFT, 40, 10, 60, 8, 126, "STATIC", "text"}}};
+
+INT_PTR endWithParam(HWND dialog, UINT message, WPARAM, LPARAM param) {
+    if (message != WM_INITDIALOG) return FALSE;
+    auto* label = qobject_cast<QLabel*>(host::widgetOf(GetDlgItem(dialog, -1)));
+    EXPECT_NE(label, nullptr);
+    if (label != nullptr) {
+        QImage shown = label->pixmap().toImage();
+        EXPECT_FALSE(shown.isNull()) << "the icon static shows icon 2";
+        if (!shown.isNull()) {
+            EXPECT_EQ(shown.pixel(1, 0), 0xFFFF0000u);
+        }
+    }
+    EndDialog(dialog, param);
+    return TRUE;
+}
+
+class DialogResourcesTest : public testing_support::HostFixture {
+protected:
+    void SetUp() override {
+        HostFixture::SetUp();
+        host::registerStandardControls();
+        set.dialogs = {{100, &kAboutTemplate}, {101, &kIconTemplate}};
+        host::setProgramResources(&set);
+    }
+    void TearDown() override {
+        host::setProgramResources(nullptr);
+        HostFixture::TearDown();
+    }
+    ResourceSet set = testResources();
+};
+
+TEST_F(DialogResourcesTest, DialogsRunFromTheTemplateTheirNameFinds) {
+    EXPECT_EQ(DialogBoxParam(host::programInstance(), "#101", nullptr, endWithParam, 7), 7);
+    EXPECT_EQ(DialogBoxParam(host::programInstance(), "#102", nullptr, endWithParam, 7), -1);
+    EXPECT_EQ(CreateDialogParam(host::programInstance(), MAKEINTRESOURCE(102), nullptr, endWithParam, 0), nullptr);
+    HWND modeless = CreateDialogParam(host::programInstance(), MAKEINTRESOURCE(100), nullptr, nullptr, 0);
+    ASSERT_NE(modeless, nullptr);
+    char caption[16];
+    GetWindowText(modeless, caption, sizeof caption);
+    EXPECT_STREQ(caption, "About");
+    DestroyWindow(modeless);
+}
+
+TEST_F(DialogResourcesTest, IconOfGivesTheIconAtItsSize) {
+    QIcon icon = host::iconOf(LoadIcon(host::programInstance(), "#2"));
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.pixmap(QSize(4, 3)).toImage().pixel(3, 0), 0xFF0000FFu);
+    EXPECT_TRUE(host::iconOf(nullptr).isNull());
 }
 
 }  // namespace

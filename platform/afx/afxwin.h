@@ -1,0 +1,26 @@
+// Everything a program built on the framework includes: the framework's classes and helpers
+// and the Windows functions the program calls directly.
+#pragma once
+
+#include "platform/afx/afx_msgbox.h"
+#include "platform/afx/afx_res.h"
+#include "platform/afx/afx_string.h"
+#include "platform/afx/cmd_target.h"
+#include "platform/afx/dialog.h"
+#include "platform/afx/doc_template.h"
+#include "platform/afx/document.h"
+#include "platform/afx/frame_wnd.h"
+#include "platform/afx/msg_map.h"
+#include "platform/afx/object.h"
+#include "platform/afx/view.h"
+#include "platform/afx/win_app.h"
+#include "platform/afx/wnd.h"
+#include "platform/win/cp932.h"
+#include "platform/win/dialog.h"
+#include "platform/win/dos.h"
+#include "platform/win/message_box.h"
+#include "platform/win/profile.h"
+#include "platform/win/sjis_literal.h"
+#include "platform/win/timer.h"
+#include "platform/win/win_types.h"
+#include "platform/win/window.h"

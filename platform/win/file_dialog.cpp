@@ -1,0 +1,302 @@
+#include "platform/win/file_dialog.h"
+
+#include "platform/win/cp932.h"
+#include "platform/win/dos.h"
+#include "platform/win/message_box.h"
+#include "platform/win/modal.h"
+#include "platform/win/qt_text.h"
+#include "platform/win/sjis_literal.h"
+#include "platform/win/window.h"
+#include "platform/win/window_host.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QWidget>
+
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Filters = std::vector<std::pair<std::string, std::string>>;
+
+// What the user chose, once the dialog has accepted it.
+struct Choice {
+    std::string dosPath;
+    int filterIndex;
+};
+
+// Name and pattern pairs, each text ended by a zero byte, the list by a second one.
+Filters parseFilters(LPCSTR list) {
+    Filters filters;
+    if (list == nullptr) return filters;
+    while (*list != '\0') {
+        std::string name = list;
+        list += name.size() + 1;
+        if (*list == '\0') break;  // a name without its pattern ends the list
+        std::string pattern = list;
+        list += pattern.size() + 1;
+        filters.emplace_back(std::move(name), std::move(pattern));
+    }
+    return filters;
+}
+
+// Where the file name of a drive-letter path begins: after the last backslash or drive
+// colon, never at a 0x5C that is the trail byte of a double-byte character.
+std::size_t nameOffset(const std::string& path) {
+    std::size_t offset = 0;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (IsDBCSLeadByte(static_cast<BYTE>(path[i])) && i + 1 < path.size()) {
+            ++i;
+        } else if (path[i] == '\\' || path[i] == ':') {
+            offset = i + 1;
+        }
+    }
+    return offset;
+}
+
+bool isFolder(const std::string& hostPath) {
+    std::error_code error;
+    return fs::is_directory(hostPath, error);
+}
+
+std::optional<std::string> hostFolderOf(const std::string& dosFolder) {
+    if (dosFolder.empty()) return std::nullopt;
+    std::optional<std::string> folder = dosToHostPath(dosFolder);
+    if (!folder || !isFolder(*folder)) return std::nullopt;
+    return folder;
+}
+
+// The folder of a proposed name that has one, else the caller's initial folder, else the
+// user's home folder, as Linux users expect rather than the current directory.
+std::string initialFolder(const OPENFILENAME& ofn, const std::string& proposed) {
+    if (auto folder = hostFolderOf(proposed.substr(0, nameOffset(proposed)))) return *folder;
+    if (ofn.lpstrInitialDir != nullptr) {
+        if (auto folder = hostFolderOf(ofn.lpstrInitialDir)) return *folder;
+    }
+    return QFile::encodeName(QDir::homePath()).toStdString();
+}
+
+FileDialogRequest requestFor(const OPENFILENAME& ofn, bool save) {
+    FileDialogRequest request;
+    request.save = save;
+    request.owner = ofn.hwndOwner;
+    request.title = ofn.lpstrTitle != nullptr ? ofn.lpstrTitle : "";
+    request.filters = parseFilters(ofn.lpstrFilter);
+    request.filterIndex = 1;
+    if (ofn.nFilterIndex >= 1 && ofn.nFilterIndex <= request.filters.size()) {
+        request.filterIndex = static_cast<int>(ofn.nFilterIndex);
+    }
+    std::string proposed(ofn.lpstrFile, strnlen(ofn.lpstrFile, ofn.nMaxFile));
+    request.proposedName = proposed.substr(nameOffset(proposed));
+    if (ofn.lpstrDefExt != nullptr) {
+        request.defaultExt = ofn.lpstrDefExt[0] == '.' ? ofn.lpstrDefExt + 1 : ofn.lpstrDefExt;
+    }
+    request.flags = ofn.Flags;
+    request.initialHostDir = initialFolder(ofn, proposed);
+    return request;
+}
+
+enum class Missing { File, Folder };
+
+// The first line names the file; it is left out when the name has no form to show.
+void tellMissing(const FileDialogRequest& request, const std::string& shown, Missing missing) {
+    static const char* const kFileMissing = "ファイルが見つかりません。\nファイル名を確認してください。"_sj;
+    static const char* const kFolderMissing = "パスが見つかりません。\nパスを確認してください。"_sj;
+    std::string text = shown.empty() ? "" : shown + "\n";
+    text += missing == Missing::File ? kFileMissing : kFolderMissing;
+    MessageBox(request.owner, text.c_str(), request.title.c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+// The checks the dialog makes on a name the user chose (a host path, relative to the folder
+// shown): the default extension, the folder and file that must exist, and the replace
+// question. Returns the drive-letter path when the dialog may close with it.
+std::optional<std::string> acceptName(const FileDialogRequest& request, const std::string& chosen) {
+    fs::path path(chosen);
+    if (path.is_relative()) path = fs::path(request.initialHostDir) / path;
+    path = path.lexically_normal();
+    std::string name = path.filename().string();
+    if (!name.empty() && name.find('.') == std::string::npos && !request.defaultExt.empty()) {
+        path += "." + cp932ToUtf8(request.defaultExt).value_or("");
+    }
+    std::error_code error;
+    bool folderExists = fs::is_directory(path.parent_path(), error);
+    bool folderChosen = fs::is_directory(path, error);
+    bool fileExists = !folderChosen && fs::exists(path, error);
+
+    // A name that code page 932 cannot hold, or outside every drive, has no form the
+    // program could use, so it counts as missing.
+    std::optional<std::string> dosPath = hostToDosPath(path.string());
+    std::string shown = dosPath ? *dosPath : fromQString(QFile::decodeName(path.c_str())).value_or("");
+    if (!dosPath) {
+        tellMissing(request, shown, request.save ? Missing::Folder : Missing::File);
+        return std::nullopt;
+    }
+    if (name.empty() || folderChosen) {
+        tellMissing(request, shown, Missing::File);
+        return std::nullopt;
+    }
+    if ((request.flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !folderExists) {
+        tellMissing(request, shown, Missing::Folder);
+        return std::nullopt;
+    }
+    if ((request.flags & OFN_FILEMUSTEXIST) && !fileExists) {
+        tellMissing(request, shown, Missing::File);
+        return std::nullopt;
+    }
+    if (request.save && (request.flags & OFN_OVERWRITEPROMPT) && fileExists) {
+        std::string question = *dosPath + " は既に存在します。\n上書きしますか?"_sj;
+        UINT type = MB_YESNO | MB_ICONEXCLAMATION;
+        if (MessageBox(request.owner, question.c_str(), request.title.c_str(), type) != IDYES) return std::nullopt;
+    }
+    return dosPath;
+}
+
+int checkedFilterIndex(const FileDialogRequest& request, int index) {
+    bool inRange = index >= 1 && index <= static_cast<int>(request.filters.size());
+    return inRange ? index : request.filterIndex;
+}
+
+std::optional<Choice> askObserver(ModalObserver& observer, const FileDialogRequest& request) {
+    for (;;) {
+        std::optional<FileDialogAnswer> answer = observer.fileDialog(request);
+        if (!answer) return std::nullopt;
+        if (std::optional<std::string> dosPath = acceptName(request, answer->hostPath)) {
+            return Choice{*dosPath, checkedFilterIndex(request, answer->filterIndex)};
+        }
+    }
+}
+
+// Qt's widget file dialog, whose OK runs our checks while it stays open, as the Windows
+// dialog asks its questions over itself.
+class CheckedFileDialog final : public QFileDialog {
+public:
+    CheckedFileDialog(const FileDialogRequest& request, QWidget* parent)
+        : QFileDialog(parent), m_request(request) {
+        setOption(QFileDialog::DontUseNativeDialog);
+        setOption(QFileDialog::DontConfirmOverwrite);
+        setOption(QFileDialog::HideNameFilterDetails);
+        setWindowTitle(toQString(request.title));
+        setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        setFileMode(QFileDialog::AnyFile);
+        setSidebarUrls(userFolders());
+        // Qt reads the patterns from the parentheses it then hides, so the caller's name
+        // shows exactly as given.
+        for (const auto& [name, pattern] : request.filters) {
+            m_filters << toQString(name) + " (" + toQString(pattern).replace(';', ' ') + ")";
+        }
+        setNameFilters(m_filters);
+        if (!m_filters.isEmpty()) selectNameFilter(m_filters[request.filterIndex - 1]);
+        setDirectory(QFile::decodeName(request.initialHostDir.c_str()));
+        if (!request.proposedName.empty()) selectFile(toQString(request.proposedName));
+    }
+
+    const std::optional<std::string>& acceptedPath() const { return m_accepted; }
+    int filterIndex() const { return checkedFilterIndex(m_request, static_cast<int>(m_filters.indexOf(selectedNameFilter())) + 1); }
+
+protected:
+    void accept() override {
+        QStringList files = selectedFiles();
+        if (files.isEmpty()) return;
+        std::string chosen = QFile::encodeName(files.first()).toStdString();
+        // Qt opens a folder that was typed or picked.
+        if (isFolder(chosen)) {
+            QFileDialog::accept();
+            return;
+        }
+        m_accepted = acceptName(m_request, chosen);
+        if (m_accepted) QFileDialog::accept();
+    }
+
+private:
+    static QList<QUrl> userFolders() {
+        QList<QUrl> urls{QUrl::fromLocalFile(QDir::homePath())};
+        for (auto location : {QStandardPaths::DesktopLocation, QStandardPaths::DocumentsLocation,
+                              QStandardPaths::PicturesLocation}) {
+            QString folder = QStandardPaths::writableLocation(location);
+            if (QDir(folder).exists() && folder != QDir::homePath()) urls << QUrl::fromLocalFile(folder);
+        }
+        urls << QUrl::fromLocalFile(QDir::rootPath());
+        return urls;
+    }
+
+    const FileDialogRequest& m_request;
+    QStringList m_filters;
+    std::optional<std::string> m_accepted;
+};
+
+std::optional<Choice> runQtDialog(const FileDialogRequest& request) {
+    // Beside an owner that is an icon or hidden, the dialog stands on its own, so it is seen.
+    bool ownerShown = request.owner != nullptr && IsWindowVisible(request.owner) && !IsIconic(request.owner);
+    QWidget* parent = ownerShown ? widgetOf(request.owner) : nullptr;
+    CheckedFileDialog dialog(request, parent != nullptr ? parent->window() : nullptr);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    runModalLoop(nullptr, [&dialog] { return !dialog.isVisible(); });
+    if (dialog.result() != QDialog::Accepted || !dialog.acceptedPath()) return std::nullopt;
+    return Choice{*dialog.acceptedPath(), dialog.filterIndex()};
+}
+
+BOOL storeChoice(OPENFILENAME* ofn, const Choice& choice) {
+    const std::string& path = choice.dosPath;
+    if (path.size() + 1 > ofn->nMaxFile) return FALSE;
+    std::memcpy(ofn->lpstrFile, path.c_str(), path.size() + 1);
+    std::size_t offset = nameOffset(path);
+    std::size_t dot = path.rfind('.');
+    // Windows gives the offset of the extension, of the final zero when there is none, and
+    // 0 when the name ends in a dot.
+    std::size_t extension = dot == std::string::npos || dot < offset ? path.size()
+                            : dot + 1 == path.size()                ? 0
+                                                                    : dot + 1;
+    ofn->nFileOffset = static_cast<WORD>(offset);
+    ofn->nFileExtension = static_cast<WORD>(extension);
+    ofn->nFilterIndex = static_cast<DWORD>(choice.filterIndex);
+    if (ofn->lpstrFileTitle != nullptr && ofn->nMaxFileTitle > 0) {
+        lstrcpyn(ofn->lpstrFileTitle, path.c_str() + offset, static_cast<int>(ofn->nMaxFileTitle));
+    }
+    return TRUE;
+}
+
+// The owner cannot be used while the dialog is up, as with every modal window of Windows.
+class DisabledOwner {
+public:
+    explicit DisabledOwner(HWND owner) : m_owner(owner) {
+        m_wasEnabled = owner != nullptr && IsWindowEnabled(owner);
+        if (m_wasEnabled) EnableWindow(owner, FALSE);
+    }
+    ~DisabledOwner() {
+        if (m_wasEnabled && IsWindow(m_owner)) EnableWindow(m_owner, TRUE);
+    }
+    DisabledOwner(const DisabledOwner&) = delete;
+    DisabledOwner& operator=(const DisabledOwner&) = delete;
+
+private:
+    HWND m_owner;
+    bool m_wasEnabled = false;
+};
+
+BOOL runFileDialog(OPENFILENAME* ofn, bool save) {
+    if (ofn == nullptr || ofn->lpstrFile == nullptr || ofn->nMaxFile == 0) return FALSE;
+    FileDialogRequest request = requestFor(*ofn, save);
+    DisabledOwner disabled(request.owner);
+    ModalObserver* observer = modalObserver();
+    std::optional<Choice> choice = observer != nullptr ? askObserver(*observer, request) : runQtDialog(request);
+    return choice ? storeChoice(ofn, *choice) : FALSE;
+}
+
+}  // namespace
+}  // namespace host
+
+BOOL GetOpenFileName(OPENFILENAME* ofn) { return host::runFileDialog(ofn, false); }
+
+BOOL GetSaveFileName(OPENFILENAME* ofn) { return host::runFileDialog(ofn, true); }

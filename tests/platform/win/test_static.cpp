@@ -1,0 +1,87 @@
+// Statics: text shown converted and aligned by style, SetWindowText, and icon statics that
+// show the icon their text names through the loader hook, at the size of an icon.
+#include "platform/win/controls.h"
+#include "platform/win/sjis_literal.h"
+#include "platform/win/window.h"
+#include "tests/support/control_fixture.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QPixmap>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace testing_support;
+
+class StaticTest : public ControlFixture {
+protected:
+    void TearDown() override {
+        host::setStaticIconLoader(nullptr);
+        ControlFixture::TearDown();
+    }
+    QLabel* label(HWND control) const { return widget<QLabel>(control); }
+};
+
+TEST_F(StaticTest, TextShowsConvertedAndAlignedByStyle) {
+    struct Case {
+        DWORD style;
+        const char* text;   // code page 932
+        const char* shown;  // UTF-8
+        Qt::Alignment horizontal;
+    };
+    const Case cases[] = {
+        {SS_LEFT | WS_GROUP, "張り替え間隔(秒)"_sj, "張り替え間隔(秒)", Qt::AlignLeft},
+        {SS_CENTER, "CLICK HERE FOR", "CLICK HERE FOR", Qt::AlignHCenter},
+        {SS_RIGHT, "壁紙ファイル"_sj, "壁紙ファイル", Qt::AlignRight},
+    };
+    for (const Case& c : cases) {
+        HWND h = create("STATIC", c.text, c.style, 140);
+        EXPECT_EQ(label(h)->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(label(h)->alignment() & Qt::AlignHorizontal_Mask, c.horizontal) << c.shown;
+        EXPECT_TRUE(label(h)->wordWrap()) << "Windows wraps static text at words";
+        DestroyWindow(h);
+    }
+}
+
+TEST_F(StaticTest, SetWindowTextChangesWhatItShows) {
+    HWND h = create("STATIC", "", SS_LEFT, 147);
+    SetWindowText(h, "ドライブ"_sj);
+    EXPECT_EQ(label(h)->text(), QString::fromUtf8("ドライブ"));
+    char text[16];
+    EXPECT_EQ(GetWindowText(h, text, sizeof text), 8);
+    EXPECT_STREQ(text, "ドライブ"_sj);
+}
+
+TEST_F(StaticTest, AnIconStaticShowsTheIconItsTextNames) {
+    std::vector<std::string> asked;
+    host::setStaticIconLoader([&asked](HINSTANCE, LPCSTR name) {
+        asked.emplace_back(name);
+        QPixmap red(32, 32);
+        red.fill(Qt::red);
+        return QIcon(red);
+    });
+    HWND h = create("STATIC", "#2", SS_ICON, -1, 10, 10, 20, 20);
+    EXPECT_EQ(asked, (std::vector<std::string>{"#2"}));
+    ASSERT_FALSE(label(h)->pixmap().isNull());
+    EXPECT_EQ(label(h)->pixmap().toImage().pixelColor(5, 5), QColor(Qt::red));
+    RECT r;
+    GetWindowRect(h, &r);
+    EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXICON));
+    EXPECT_EQ(r.bottom - r.top, GetSystemMetrics(SM_CYICON));
+}
+
+TEST_F(StaticTest, WithoutALoaderAnIconStaticStaysEmpty) {
+    HWND h = create("STATIC", "#2", SS_ICON, -1);
+    EXPECT_TRUE(label(h)->pixmap().isNull());
+    EXPECT_TRUE(label(h)->text().isEmpty());
+}
+
+TEST_F(StaticTest, TheDialogManagerSeesAStatic) {
+    HWND h = create("STATIC", "x", SS_LEFT, 125);
+    EXPECT_EQ(SendMessage(h, WM_GETDLGCODE, 0, 0), static_cast<LRESULT>(DLGC_STATIC));
+}
+
+}  // namespace

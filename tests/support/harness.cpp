@@ -1,0 +1,314 @@
+#include "tests/support/harness.h"
+
+#include "platform/afx/winmain.h"
+#include "platform/afx/wnd.h"
+#include "platform/win/controls.h"
+#include "platform/win/dialog.h"
+#include "platform/win/dos.h"
+#include "platform/win/menu.h"
+#include "platform/win/window.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QListView>
+#include <QPixmap>
+#include <QTest>
+#include <QWidget>
+
+#include <filesystem>
+
+namespace testing_support {
+namespace {
+
+struct KeyMapping {
+    UINT vk;
+    Qt::Key key;
+};
+
+constexpr KeyMapping kKeys[] = {
+    {VK_BACK, Qt::Key_Backspace}, {VK_TAB, Qt::Key_Tab},      {VK_RETURN, Qt::Key_Return},
+    {VK_ESCAPE, Qt::Key_Escape},  {VK_SPACE, Qt::Key_Space},  {VK_PRIOR, Qt::Key_PageUp},
+    {VK_NEXT, Qt::Key_PageDown},  {VK_END, Qt::Key_End},      {VK_HOME, Qt::Key_Home},
+    {VK_LEFT, Qt::Key_Left},      {VK_UP, Qt::Key_Up},        {VK_RIGHT, Qt::Key_Right},
+    {VK_DOWN, Qt::Key_Down},      {VK_INSERT, Qt::Key_Insert}, {VK_DELETE, Qt::Key_Delete},
+};
+
+Qt::Key qtKeyOf(UINT vk) {
+    if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return static_cast<Qt::Key>(vk);
+    if (vk >= VK_F1 && vk < VK_F1 + 24) return static_cast<Qt::Key>(Qt::Key_F1 + static_cast<int>(vk - VK_F1));
+    for (const KeyMapping& m : kKeys) {
+        if (m.vk == vk) return m.key;
+    }
+    ADD_FAILURE() << "no Qt key for virtual key " << vk;
+    return Qt::Key_unknown;
+}
+
+QWidget* widgetFor(HWND hwnd, const char* what) {
+    QWidget* widget = host::widgetOf(hwnd);
+    if (widget == nullptr) ADD_FAILURE() << what << ": no such window";
+    return widget;
+}
+
+template <typename View>
+View* viewOf(HWND hwnd, const char* what) {
+    auto* view = dynamic_cast<View*>(host::widgetOf(hwnd));
+    if (view == nullptr) ADD_FAILURE() << what << ": not a list of the expected kind";
+    return view;
+}
+
+QPoint rowCenter(QAbstractItemView* view, int row) {
+    return view->visualRect(view->model()->index(row, 0)).center();
+}
+
+// The command id of the item at the end of `path` in `menu`, or -1.
+long long findMenuItem(HMENU menu, const std::vector<std::string>& path, std::size_t level) {
+    if (level == path.size()) return -1;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        char text[256];
+        int length = GetMenuString(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        if (std::string(text, static_cast<std::size_t>(length)) != path[level]) continue;
+        if (HMENU sub = GetSubMenu(menu, i)) return findMenuItem(sub, path, level + 1);
+        return level + 1 == path.size() ? GetMenuItemID(menu, i) : -1;
+    }
+    return -1;
+}
+
+}  // namespace
+
+std::string windowText(HWND hwnd) {
+    std::string text(static_cast<std::size_t>(GetWindowTextLength(hwnd)), '\0');
+    GetWindowText(hwnd, text.data(), static_cast<int>(text.size()) + 1);
+    return text;
+}
+
+HWND findWindowByCaption(std::string_view caption) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        HWND hwnd = host::handleOf(top);
+        if (hwnd != nullptr && IsWindow(hwnd) && GetParent(hwnd) == nullptr && windowText(hwnd) == caption) return hwnd;
+    }
+    return nullptr;
+}
+
+void click(HWND control) {
+    if (QWidget* widget = widgetFor(control, "click")) QTest::mouseClick(widget, Qt::LeftButton);
+    host::pumpMessages();
+}
+
+void selectListEntry(HWND list, int index, Qt::KeyboardModifiers modifiers) {
+    if (auto* view = viewOf<QListView>(list, "selectListEntry")) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, rowCenter(view, index));
+    }
+    host::pumpMessages();
+}
+
+void selectListEntries(HWND list, const std::vector<int>& indices) {
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        selectListEntry(list, indices[i], i == 0 ? Qt::NoModifier : Qt::ControlModifier);
+    }
+}
+
+void doubleClickListEntry(HWND list, int index) {
+    if (auto* view = viewOf<QListView>(list, "doubleClickListEntry")) {
+        QPoint at = rowCenter(view, index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+    host::pumpMessages();
+}
+
+void pickCombo(HWND combo, int index) {
+    if (auto* box = dynamic_cast<QComboBox*>(host::widgetOf(combo))) {
+        box->showPopup();
+        QAbstractItemView* list = box->view();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rowCenter(list, index));
+    } else {
+        ADD_FAILURE() << "pickCombo: not a combo box";
+    }
+    host::pumpMessages();
+}
+
+void typeInto(HWND edit, std::string_view utf8, bool replace) {
+    SetFocus(edit);
+    QWidget* widget = widgetFor(edit, "typeInto");
+    if (widget == nullptr) return;
+    if (replace) {
+        // Home, then Shift+End: the whole text selected, as a person selects it.
+        QTest::keyClick(widget, Qt::Key_Home);
+        QTest::keyClick(widget, Qt::Key_End, Qt::ShiftModifier);
+    }
+    // Each key is delivered before the next: keys the window layer queues and text that
+    // reaches the edit at once must keep their order.
+    host::pumpMessages();
+    for (QChar ch : QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size()))) {
+        if (ch.unicode() < 0x80) {
+            QTest::keyClick(widget, static_cast<char>(ch.unicode()));
+        } else {
+            // A character no key of a US keyboard types arrives as text alone, as from an input method.
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+        host::pumpMessages();
+    }
+}
+
+void pressKey(HWND window, UINT virtualKey, Qt::KeyboardModifiers modifiers) {
+    if (QWidget* widget = widgetFor(window, "pressKey")) QTest::keyClick(widget, qtKeyOf(virtualKey), modifiers);
+    host::pumpMessages();
+}
+
+void pressKey(UINT virtualKey, Qt::KeyboardModifiers modifiers) {
+    HWND focus = GetFocus();
+    if (focus == nullptr) focus = GetActiveWindow();
+    pressKey(focus, virtualKey, modifiers);
+}
+
+bool pickMenuItem(HWND window, UINT id) {
+    bool picked = host::pickMenuItem(window, id);
+    host::pumpMessages();
+    return picked;
+}
+
+bool pickMenu(HWND window, const std::vector<std::string>& path) {
+    long long id = findMenuItem(GetMenu(window), path, 0);
+    return id >= 0 && pickMenuItem(window, static_cast<UINT>(id));
+}
+
+bool grabToPng(HWND hwnd, const std::string& path) {
+    QWidget* widget = widgetFor(hwnd, "grabToPng");
+    return widget != nullptr && widget->window()->grab().save(QString::fromStdString(path), "PNG");
+}
+
+std::string MessageBoxView::text() const { return windowText(GetDlgItem(m_box, IDC_MESSAGEBOX_TEXT)); }
+
+void MessageBoxView::press(int buttonId) const {
+    HWND button = GetDlgItem(m_box, buttonId);
+    if (button == nullptr) {
+        ADD_FAILURE() << "the message box \"" << text() << "\" has no button " << buttonId;
+        return;
+    }
+    click(button);
+}
+
+void ProgramHarness::SetUp() {
+    HostFixture::SetUp();
+    host::registerStandardControls();
+    host::resetDosState();
+    m_savedDirectory = std::filesystem::current_path().string();
+    std::filesystem::current_path(tempPath("HOME"));
+    m_savedResources = host::programResources();
+    desktop = &host::RecordingDesktop::install();
+    host::setBellForTesting(&bell);
+    host::setModalObserver(this);
+}
+
+void ProgramHarness::TearDown() {
+    if (m_app) {
+        ADD_FAILURE() << "the test did not finish the application";
+        finish();
+    }
+    for (const Expectation& expectation : m_expected) {
+        if (const auto* dialog = std::get_if<DialogExpectation>(&expectation)) {
+            ADD_FAILURE() << "the dialog \"" << dialog->caption << "\" never opened";
+        } else if (std::holds_alternative<MessageBoxExpectation>(expectation)) {
+            ADD_FAILURE() << "an expected message box never opened";
+        } else {
+            ADD_FAILURE() << "an expected file dialog never opened";
+        }
+    }
+    host::setDesktopForTesting(nullptr);
+    host::setProgramResources(m_savedResources);
+    std::filesystem::current_path(m_savedDirectory);
+    host::resetDosState();
+    HostFixture::TearDown();
+}
+
+void ProgramHarness::useResources(const ResourceSet* resources) { host::setProgramResources(resources); }
+
+HWND ProgramHarness::mainWindow() const {
+    CWnd* pMainWnd = m_app ? m_app->m_pMainWnd : nullptr;
+    return pMainWnd != nullptr ? pMainWnd->m_hWnd : nullptr;
+}
+
+void ProgramHarness::startApp(std::unique_ptr<CWinApp> app, const std::string& cmdLine, int nCmdShow) {
+    m_app = std::move(app);
+    // Between the steps the test drives the loop itself; the framework's pre-translation
+    // (accelerators, dialog keys of a form) applies to what it delivers.
+    m_filter.emplace([](MSG& msg) {
+        CWinApp* pApp = AfxGetApp();
+        return pApp != nullptr && pApp->PreTranslateMessage(&msg);
+    });
+    m_initResult = AfxWinStartInstance(m_secondCopy ? host::programInstance() : nullptr, cmdLine.c_str(), nCmdShow);
+}
+
+void ProgramHarness::advance(int seconds) {
+    for (int i = 0; i < seconds; ++i) advanceMs(1000);
+}
+
+void ProgramHarness::expectMessageBox(std::function<void(MessageBoxView&)> action) {
+    m_expected.emplace_back(MessageBoxExpectation{std::move(action)});
+}
+
+void ProgramHarness::expectDialog(std::string caption, std::function<void(DialogView&)> action) {
+    m_expected.emplace_back(DialogExpectation{std::move(caption), std::move(action)});
+}
+
+void ProgramHarness::expectFileDialog(FileDialogAction action) { m_expected.emplace_back(std::move(action)); }
+
+int ProgramHarness::finish() {
+    if (!m_app) {
+        ADD_FAILURE() << "finish() without start()";
+        return -1;
+    }
+    m_filter.reset();
+    if (HWND hwnd = mainWindow()) PostMessage(hwnd, WM_CLOSE, 0, 0);
+    int code = AfxWinRunInstance(m_initResult);
+    m_app.reset();
+    return code;
+}
+
+void ProgramHarness::modalStarted(HWND window, host::ModalKind kind) {
+    std::erase_if(m_open, [](HWND h) { return !IsWindow(h); });
+    m_open.push_back(window);
+    bool box = kind == host::ModalKind::MessageBox;
+    std::string what = box ? "message box \"" + MessageBoxView(window).text() + "\"" : "dialog \"" + windowText(window) + "\"";
+    if (m_expected.empty()) {
+        ADD_FAILURE() << "unexpected " << what;
+        EndDialog(window, IDCANCEL);
+        return;
+    }
+    Expectation next = std::move(m_expected.front());
+    m_expected.pop_front();
+    if (auto* expected = std::get_if<MessageBoxExpectation>(&next); expected && box) {
+        MessageBoxView view(window);
+        expected->action(view);
+    } else if (auto* dialog = std::get_if<DialogExpectation>(&next); dialog && !box && dialog->caption == windowText(window)) {
+        DialogView view(window);
+        dialog->action(view);
+    } else {
+        ADD_FAILURE() << "the " << what << " opened where the test expected another";
+        EndDialog(window, IDCANCEL);
+    }
+}
+
+std::optional<host::FileDialogAnswer> ProgramHarness::fileDialog(const host::FileDialogRequest& request) {
+    if (m_expected.empty() || !std::holds_alternative<FileDialogAction>(m_expected.front())) {
+        ADD_FAILURE() << "unexpected file dialog \"" << request.title << "\"";
+        return std::nullopt;
+    }
+    FileDialogAction action = std::get<FileDialogAction>(std::move(m_expected.front()));
+    m_expected.pop_front();
+    return action(request);
+}
+
+void ProgramHarness::idle() {
+    std::erase_if(m_open, [](HWND h) { return !IsWindow(h); });
+    if (!m_open.empty()) {
+        ADD_FAILURE() << "the modal window \"" << windowText(m_open.back()) << "\" waits for input the test never gave";
+        EndDialog(m_open.back(), IDCANCEL);
+    } else {
+        ADD_FAILURE() << "the message loop waits on the manual clock with nothing to do";
+        PostQuitMessage(-1);
+    }
+}
+
+}  // namespace testing_support

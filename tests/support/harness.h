@@ -1,0 +1,180 @@
+// The program harness: runs an application object in the test process on the offscreen
+// platform, with temporary folders and drives, a manual clock, a recording desktop and bell,
+// and acts on its windows as a person would: clicks, list and combo picks, typing, keys,
+// menus, and answers to each modal dialog, message box and file dialog as it opens. A modal
+// UI that the test did not expect, or a loop left waiting, fails the test instead of hanging.
+//
+// Texts read from windows are code page 932, as the program holds them. Text typed with
+// typeInto is UTF-8, as the test's source is written; the edit receives it as keystrokes.
+#pragma once
+
+#include "platform/afx/win_app.h"
+#include "platform/win/message_box.h"
+#include "platform/win/modal.h"
+#include "platform/win/resources.h"
+#include "platform/win/window_host.h"
+#include "tests/support/host_fixture.h"
+#include "tests/support/recording_desktop.h"
+
+#include <Qt>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace testing_support {
+
+// Keeps every beep, in order.
+class RecordingBell final : public host::Bell {
+public:
+    void ring(UINT type) override { rings.push_back(type); }
+    std::vector<UINT> rings;
+};
+
+// The text of a window (code page 932).
+std::string windowText(HWND hwnd);
+// The first top-level window with this caption (code page 932), or nullptr.
+HWND findWindowByCaption(std::string_view caption);
+
+// Acting as a person would; each action ends by delivering the messages it caused.
+// A click with the left mouse button on a control.
+void click(HWND control);
+// A click on entry `index` of a list box, with Ctrl or Shift for extended selections.
+void selectListEntry(HWND list, int index, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// A click on the first entry, then Ctrl+clicks on the others.
+void selectListEntries(HWND list, const std::vector<int>& indices);
+void doubleClickListEntry(HWND list, int index);
+// Opens the drop-down list of a combo box and clicks entry `index`.
+void pickCombo(HWND combo, int index);
+// Puts the focus in the edit and types the UTF-8 text; with `replace`, the edit's text is
+// selected first, so the typing replaces it.
+void typeInto(HWND edit, std::string_view utf8, bool replace = true);
+// A key pressed and released on a window, or on the window with the focus.
+void pressKey(HWND window, UINT virtualKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void pressKey(UINT virtualKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Picks a menu item from a window's menu bar, opening the pop-ups on the way: by command
+// id, or by the stored texts (code page 932, mnemonics included) from the bar down.
+// False when there is no such item or it is disabled.
+bool pickMenuItem(HWND window, UINT id);
+bool pickMenu(HWND window, const std::vector<std::string>& path);
+// Saves a picture of the whole window (frame, menu bar and client area) as a PNG file.
+bool grabToPng(HWND hwnd, const std::string& path);
+
+// A message box as the test finds it when it opens.
+class MessageBoxView {
+public:
+    explicit MessageBoxView(HWND box) : m_box(box) {}
+
+    HWND hwnd() const { return m_box; }
+    std::string text() const;
+    std::string caption() const { return windowText(m_box); }
+    UINT type() const { return host::messageBoxType(m_box); }
+    HWND owner() const { return GetWindow(m_box, GW_OWNER); }
+    // Clicks the button with this id (IDOK, IDYES ...).
+    void press(int buttonId) const;
+
+private:
+    HWND m_box;
+};
+
+// A dialog as the test acts in it when it opens; ids are those of its controls.
+class DialogView {
+public:
+    explicit DialogView(HWND dialog) : m_dialog(dialog) {}
+
+    HWND hwnd() const { return m_dialog; }
+    std::string caption() const { return windowText(m_dialog); }
+    HWND item(int id) const { return GetDlgItem(m_dialog, id); }
+    std::string itemText(int id) const { return windowText(item(id)); }
+
+    void click(int id) const { testing_support::click(item(id)); }
+    void selectListEntry(int id, int index) const { testing_support::selectListEntry(item(id), index); }
+    void selectListEntries(int id, const std::vector<int>& indices) const {
+        testing_support::selectListEntries(item(id), indices);
+    }
+    void doubleClickListEntry(int id, int index) const { testing_support::doubleClickListEntry(item(id), index); }
+    void pickCombo(int id, int index) const { testing_support::pickCombo(item(id), index); }
+    void typeInto(int id, std::string_view utf8, bool replace = true) const {
+        testing_support::typeInto(item(id), utf8, replace);
+    }
+    // A key on the control with the focus.
+    void pressKey(UINT virtualKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
+        testing_support::pressKey(virtualKey, modifiers);
+    }
+
+private:
+    HWND m_dialog;
+};
+
+using FileDialogAction = std::function<std::optional<host::FileDialogAnswer>(const host::FileDialogRequest&)>;
+
+class ProgramHarness : public HostFixture, private host::ModalObserver {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The resources the application runs with; by default those the program registered.
+    void useResources(const ResourceSet* resources);
+    // The next start runs as a second copy of the program.
+    void startAsSecondCopy() { m_secondCopy = true; }
+
+    // Constructs the application object and starts it as the framework's entry does, up to
+    // and including InitInstance, whose result initResult() gives.
+    template <typename App>
+    App& start(const std::string& cmdLine = "", int nCmdShow = SW_SHOWNORMAL) {
+        auto app = std::make_unique<App>();
+        App& started = *app;
+        startApp(std::move(app), cmdLine, nCmdShow);
+        return started;
+    }
+    BOOL initResult() const { return m_initResult; }
+    CWinApp* app() const { return m_app.get(); }
+    HWND mainWindow() const;
+
+    // Moves the clock on a second at a time, delivering what falls due after each second.
+    void advance(int seconds);
+
+    // What to do in the next modal UI that opens, in the order they open.
+    void expectMessageBox(std::function<void(MessageBoxView&)> action);
+    void expectDialog(std::string caption, std::function<void(DialogView&)> action);
+    void expectFileDialog(FileDialogAction action);
+
+    // Closes the main window as its Close does, runs the message loop to its end and the
+    // exit step, destroys the application object and returns the exit code.
+    int finish();
+
+    host::RecordingDesktop* desktop = nullptr;
+    RecordingBell bell;
+
+private:
+    struct MessageBoxExpectation {
+        std::function<void(MessageBoxView&)> action;
+    };
+    struct DialogExpectation {
+        std::string caption;
+        std::function<void(DialogView&)> action;
+    };
+    using Expectation = std::variant<MessageBoxExpectation, DialogExpectation, FileDialogAction>;
+
+    void startApp(std::unique_ptr<CWinApp> app, const std::string& cmdLine, int nCmdShow);
+
+    void modalStarted(HWND window, host::ModalKind kind) override;
+    std::optional<host::FileDialogAnswer> fileDialog(const host::FileDialogRequest& request) override;
+    void idle() override;
+
+    std::unique_ptr<CWinApp> m_app;
+    std::optional<host::ScopedMessageFilter> m_filter;
+    BOOL m_initResult = FALSE;
+    bool m_secondCopy = false;
+    const ResourceSet* m_savedResources = nullptr;
+    std::string m_savedDirectory;
+    std::deque<Expectation> m_expected;
+    std::vector<HWND> m_open;  // modal windows started and not yet gone, innermost last
+};
+
+}  // namespace testing_support
