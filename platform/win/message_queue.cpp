@@ -14,6 +14,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <optional>
 #include <utility>
@@ -118,10 +120,14 @@ bool takeMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, bool remov
 
 void waitForMessages() {
     if (!currentClock().isReal()) {
-        if (ModalObserver* observer = modalObserver()) {
-            observer->idle();
-            return;
+        ModalObserver* observer = modalObserver();
+        if (!observer) {
+            // Nothing could ever wake the loop: a test set-up fault, reported rather than hung.
+            std::fprintf(stderr, "a message loop waits on a manual clock with no modal observer\n");
+            std::abort();
         }
+        observer->idle();
+        return;
     }
     // One timer armed for the next due Windows timer is the only wake-up while idle.
     static QTimer* wake = [] {

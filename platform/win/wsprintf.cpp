@@ -22,32 +22,32 @@ int wsprintf(LPSTR buffer, LPCSTR format, ...) {
             continue;
         }
         // The conversion is rebuilt for snprintf from the parts wsprintf knows.
-        std::string spec = "%";
+        std::string conversion = "%";
         ++p;
-        while (*p == '-' || *p == '0' || *p == '#') spec += *p++;
-        while (*p >= '0' && *p <= '9') spec += *p++;
+        while (*p == '-' || *p == '0' || *p == '#') conversion += *p++;
+        while (*p >= '0' && *p <= '9') conversion += *p++;
         if (*p == '.') {
-            spec += *p++;
-            while (*p >= '0' && *p <= '9') spec += *p++;
+            conversion += *p++;
+            while (*p >= '0' && *p <= '9') conversion += *p++;
         }
         while (*p == 'l' || *p == 'h') ++p;
         char piece[kMaxOutput + 1];
         switch (*p) {
         case 'd':
         case 'i':
-            std::snprintf(piece, sizeof piece, (spec + 'd').c_str(), va_arg(args, int));
+            std::snprintf(piece, sizeof piece, (conversion + 'd').c_str(), va_arg(args, int));
             break;
         case 'u':
         case 'x':
         case 'X':
-            std::snprintf(piece, sizeof piece, (spec + *p).c_str(), va_arg(args, unsigned int));
+            std::snprintf(piece, sizeof piece, (conversion + *p).c_str(), va_arg(args, unsigned int));
             break;
         case 'c':
-            std::snprintf(piece, sizeof piece, (spec + 'c').c_str(), va_arg(args, int));
+            std::snprintf(piece, sizeof piece, (conversion + 'c').c_str(), va_arg(args, int));
             break;
         case 's': {
             const char* s = va_arg(args, const char*);
-            std::snprintf(piece, sizeof piece, (spec + 's').c_str(), s ? s : "(null)");
+            std::snprintf(piece, sizeof piece, (conversion + 's').c_str(), s ? s : "(null)");
             break;
         }
         case '\0':

@@ -497,4 +497,20 @@ TEST_F(DialogTest, APictureOfADialogShowsItsJapaneseText) {
     closeModeless(dialog);
 }
 
+TEST_F(DialogTest, AProcedureAnswersThroughDwlMsgResult) {
+    static const auto answering = [](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+        if (message != WM_USER + 100) return FALSE;
+        SetWindowLongPtr(dialog, DWL_MSGRESULT, 55);
+        return wParam ? TRUE : FALSE;
+    };
+    DialogTemplate t = optionsTemplate();
+    HWND dialog = CreateDialogIndirectParam(nullptr, &t, owner, answering, 0);
+    EXPECT_EQ(SendMessage(dialog, WM_USER + 100, 1, 0), 55) << "handled: the result is DWL_MSGRESULT";
+    EXPECT_EQ(SendMessage(dialog, WM_USER + 100, 0, 0), 0) << "not handled: the default processing answers";
+    SetWindowLongPtr(dialog, DWL_USER, 1234);
+    EXPECT_EQ(GetWindowLongPtr(dialog, DWL_USER), 1234);
+    EXPECT_EQ(GetWindowLongPtr(dialog, DWL_DLGPROC), reinterpret_cast<LONG_PTR>(static_cast<DLGPROC>(answering)));
+    DestroyWindow(dialog);
+}
+
 }  // namespace

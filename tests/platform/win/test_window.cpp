@@ -390,9 +390,9 @@ TEST_F(WindowTest, KeyStateIsThatOfTheMessageAndAltMakesSystemKeys) {
     DestroyWindow(parent);
 }
 
-std::string format(LPCSTR spec, auto... args) {
+std::string format(LPCSTR pattern, auto... args) {
     char buffer[1100];
-    int n = wsprintf(buffer, spec, args...);
+    int n = wsprintf(buffer, pattern, args...);
     EXPECT_EQ(n, static_cast<int>(std::strlen(buffer)));
     return buffer;
 }
