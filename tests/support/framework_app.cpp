@@ -26,6 +26,23 @@ const DialogTemplate kDialog{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME 
                               {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 90, 35, 40, 14, IDCANCEL, "BUTTON",
                                "キャンセル"_sj}}};
 
+const DialogTemplate kLists{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+                            20,
+                            20,
+                            160,
+                            100,
+                            "リスト"_sj,
+                            10,
+                            "System",
+                            {{WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_EXTENDEDSEL, 10,
+                              10, 60, 60, IDC_TEST_LIST, "LISTBOX", ""},
+                             {WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 80, 10, 70, 60,
+                              IDC_TEST_COMBO, "COMBOBOX", ""},
+                             {WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 80, 30, 70, 12,
+                              IDC_TEST_EDIT, "EDIT", ""},
+                             {WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 60, 80, 40, 14, IDOK,
+                              "BUTTON", "OK"}}};
+
 void note(const std::string& entry) { log().push_back(entry); }
 
 }  // namespace
@@ -60,7 +77,7 @@ const ResourceSet& resources() {
                            {FVIRTKEY | FNOINVERT | FCONTROL, 'Q', ID_TEST_NONE},
                            {FVIRTKEY | FNOINVERT, VK_F6, ID_NEXT_PANE},
                            {FVIRTKEY | FNOINVERT | FCONTROL | ACCEL_END, 'C', ID_EDIT_COPY}}}},
-        .dialogs = {{IDD_TEST_FORM, &kForm}, {IDD_TEST_DIALOG, &kDialog}},
+        .dialogs = {{IDD_TEST_FORM, &kForm}, {IDD_TEST_DIALOG, &kDialog}, {IDD_TEST_LISTS, &kLists}},
         .icons = {{IDR_TEST, {4, 4, {0x000000, 0xFF0000, 0x00FF00, 0x0000FF}, {"0123", "1230", "2301", "3012"}}}},
         .version = {},
     };

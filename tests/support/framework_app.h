@@ -1,7 +1,7 @@
 // A small program on the framework for the framework's own tests: a document, a frame, a
 // form view and an application whose handlers log who got each command, on a resource set
 // of the tests' own (a document string "Title\ndoc\n...", a menu, accelerators, an icon, a
-// form and a dialog).
+// form and two dialogs: an edit with OK and Cancel, and a list, a combo box and an edit).
 #pragma once
 
 #include "platform/afx/afxwin.h"
@@ -15,9 +15,12 @@ namespace framework_test {
 constexpr UINT IDR_TEST = 2;
 constexpr UINT IDD_TEST_FORM = 104;
 constexpr UINT IDD_TEST_DIALOG = 110;
+constexpr UINT IDD_TEST_LISTS = 111;
 constexpr UINT IDD_MISSING = 199;
 constexpr int IDC_TEST_BUTTON = 141;
 constexpr int IDC_TEST_EDIT = 150;
+constexpr int IDC_TEST_LIST = 160;
+constexpr int IDC_TEST_COMBO = 161;
 
 // Commands, named after who handles them.
 constexpr UINT ID_TEST_ALL = 32800;       // the view, the document, the frame and the application

@@ -85,7 +85,8 @@ std::string windowText(HWND hwnd) {
 HWND findWindowByCaption(std::string_view caption) {
     for (QWidget* top : QApplication::topLevelWidgets()) {
         HWND hwnd = host::handleOf(top);
-        if (hwnd != nullptr && IsWindow(hwnd) && GetParent(hwnd) == nullptr && windowText(hwnd) == caption) return hwnd;
+        bool topLevel = hwnd != nullptr && (GetWindowLong(hwnd, GWL_STYLE) & static_cast<LONG>(WS_CHILD)) == 0;
+        if (topLevel && windowText(hwnd) == caption) return hwnd;
     }
     return nullptr;
 }
@@ -152,11 +153,21 @@ void typeInto(HWND edit, std::string_view utf8, bool replace) {
 }
 
 void pressKey(HWND window, UINT virtualKey, Qt::KeyboardModifiers modifiers) {
-    if (QWidget* widget = widgetFor(window, "pressKey")) QTest::keyClick(widget, qtKeyOf(virtualKey), modifiers);
+    if (QWidget* widget = widgetFor(window, "pressKey")) {
+        // The keyboard is the active window's: a menu closed last may still hold it.
+        QWidget* top = widget->window();
+        if (QApplication::activeWindow() != top) QApplication::setActiveWindow(top);
+        QTest::keyClick(widget, qtKeyOf(virtualKey), modifiers);
+    }
     host::pumpMessages();
 }
 
 void pressKey(UINT virtualKey, Qt::KeyboardModifiers modifiers) {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        QTest::keyClick(popup, qtKeyOf(virtualKey), modifiers);
+        host::pumpMessages();
+        return;
+    }
     HWND focus = GetFocus();
     if (focus == nullptr) focus = GetActiveWindow();
     pressKey(focus, virtualKey, modifiers);
@@ -206,6 +217,15 @@ void ProgramHarness::TearDown() {
         ADD_FAILURE() << "the test did not finish the application";
         finish();
     }
+    reportUnusedExpectations();
+    host::setDesktopForTesting(nullptr);
+    host::setProgramResources(m_savedResources);
+    std::filesystem::current_path(m_savedDirectory);
+    host::resetDosState();
+    HostFixture::TearDown();
+}
+
+void ProgramHarness::reportUnusedExpectations() {
     for (const Expectation& expectation : m_expected) {
         if (const auto* dialog = std::get_if<DialogExpectation>(&expectation)) {
             ADD_FAILURE() << "the dialog \"" << dialog->caption << "\" never opened";
@@ -215,11 +235,7 @@ void ProgramHarness::TearDown() {
             ADD_FAILURE() << "an expected file dialog never opened";
         }
     }
-    host::setDesktopForTesting(nullptr);
-    host::setProgramResources(m_savedResources);
-    std::filesystem::current_path(m_savedDirectory);
-    host::resetDosState();
-    HostFixture::TearDown();
+    m_expected.clear();
 }
 
 void ProgramHarness::useResources(const ResourceSet* resources) { host::setProgramResources(resources); }

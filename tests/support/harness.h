@@ -54,7 +54,8 @@ void pickCombo(HWND combo, int index);
 // Puts the focus in the edit and types the UTF-8 text; with `replace`, the edit's text is
 // selected first, so the typing replaces it.
 void typeInto(HWND edit, std::string_view utf8, bool replace = true);
-// A key pressed and released on a window, or on the window with the focus.
+// A key pressed and released on a window, or where the keyboard is: an open menu, else the
+// window with the focus.
 void pressKey(HWND window, UINT virtualKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void pressKey(UINT virtualKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Picks a menu item from a window's menu bar, opening the pop-ups on the way: by command
@@ -143,6 +144,9 @@ protected:
     void expectMessageBox(std::function<void(MessageBoxView&)> action);
     void expectDialog(std::string caption, std::function<void(DialogView&)> action);
     void expectFileDialog(FileDialogAction action);
+
+    // Fails the test for each expected modal UI that never opened, and forgets them.
+    void reportUnusedExpectations();
 
     // Closes the main window as its Close does, runs the message loop to its end and the
     // exit step, destroys the application object and returns the exit code.

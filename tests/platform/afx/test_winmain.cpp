@@ -1,0 +1,96 @@
+// The framework's entry: the command line made from the arguments (existing host paths in
+// their drive-letter form), and SIGTERM and SIGINT closing the main window as Close does.
+#include "platform/afx/winmain.h"
+
+#include "tests/support/framework_app.h"
+#include "tests/support/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace framework_test;
+using testing_support::MessageBoxView;
+
+class WinMainTest : public testing_support::ProgramHarness {
+protected:
+    void SetUp() override {
+        ProgramHarness::SetUp();
+        useResources(&resources());
+    }
+    void makeFile(const std::string& relative) const {
+        std::filesystem::path path = tempPath("HOME") + "/" + relative;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << "x";
+    }
+    std::string commandLine(std::vector<std::string> args) const {
+        args.insert(args.begin(), "velmora");
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        return static_cast<LPCSTR>(AfxCommandLineOf(static_cast<int>(argv.size()), argv.data()));
+    }
+};
+
+struct CommandLineCase {
+    std::vector<std::string> args;
+    std::string cmdLine;
+};
+
+TEST_F(WinMainTest, TheArgumentsAreJoinedAndExistingPathsTakeTheirDriveLetterForm) {
+    makeFile("lists/a.vm");
+    makeFile("壁紙/b.vm");
+    const CommandLineCase cases[] = {
+        {{}, ""},
+        {{"lists/a.vm"}, "C:\\lists\\a.vm"},
+        {{tempPath("HOME") + "/lists/a.vm"}, "C:\\lists\\a.vm"},
+        {{"lists"}, "C:\\lists"},
+        {{"./lists/../lists/a.vm"}, "C:\\lists\\a.vm"},
+        {{"missing.vm"}, "missing.vm"},
+        {{"C:\\LISTS\\A.VM"}, "C:\\LISTS\\A.VM"},
+        {{"my", "list.vm"}, "my list.vm"},
+        {{"壁紙/b.vm"}, "C:\\壁紙\\b.vm"_sj},
+        {{"無い.vm"}, "無い.vm"_sj},
+    };
+    for (const CommandLineCase& c : cases) {
+        EXPECT_EQ(commandLine(c.args), c.cmdLine) << (c.args.empty() ? "" : c.args.front());
+    }
+}
+
+TEST_F(WinMainTest, TerminationSignalsCloseTheMainWindowAsCloseDoes) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        start<CTestApp>();
+        log().clear();
+        std::raise(signal);
+        host::pumpMessages();
+        EXPECT_EQ(mainWindow(), nullptr) << signal;
+        EXPECT_EQ(log(), std::vector<std::string>{"doc delete contents"}) << "the document closed with its frame";
+        EXPECT_EQ(finish(), 0);
+    }
+}
+
+TEST_F(WinMainTest, WhileAMessageBoxIsOpenATerminationSignalEndsTheLoopsFirst) {
+    start<CTestApp>();
+    expectMessageBox([](MessageBoxView&) {
+        std::raise(SIGTERM);
+        host::pumpMessages();
+    });
+    AfxMessageBox("本文"_sj);
+    EXPECT_TRUE(IsWindow(mainWindow())) << "the main window waits for the end of the run";
+    EXPECT_EQ(app()->Run(), 0) << "the quit request is there for the main loop";
+    EXPECT_EQ(finish(), 0);
+}
+
+TEST_F(WinMainTest, AfterTheRunTerminationSignalsDoNothing) {
+    start<CTestApp>();
+    EXPECT_EQ(finish(), 0);
+    std::raise(SIGTERM);
+    host::pumpMessages();
+    MSG msg;
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) << "nothing was asked of any loop";
+}
+
+}  // namespace
