@@ -62,7 +62,17 @@ Converter& toCp932() {
     return converter;
 }
 
+// ASCII is the same in both, byte for byte (iconv's CP932 keeps 0x5C and 0x7E as the
+// backslash and the tilde), so most names need no converter at all.
+bool isAscii(std::string_view text) {
+    for (char c : text) {
+        if (static_cast<BYTE>(c) >= 0x80) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
 
 BOOL IsDBCSLeadByte(BYTE c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
@@ -125,9 +135,13 @@ LPSTR lstrcpyn(LPSTR dest, LPCSTR src, int max) {
 
 namespace host {
 
-std::optional<std::string> cp932ToUtf8(std::string_view cp932) { return toUtf8().convert(cp932); }
+std::optional<std::string> cp932ToUtf8(std::string_view cp932) {
+    if (isAscii(cp932)) return std::string(cp932);
+    return toUtf8().convert(cp932);
+}
 
 std::optional<std::string> utf8ToCp932(std::string_view utf8) {
+    if (isAscii(utf8)) return std::string(utf8);
     auto cp932 = toCp932().convert(utf8);
     if (!cp932) return std::nullopt;
     auto back = toUtf8().convert(*cp932);

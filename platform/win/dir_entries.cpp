@@ -9,35 +9,59 @@
 #include <memory>
 
 namespace host {
+namespace {
+
+// Calls visit(hostName) for every name of the folder but "." and "..".
+template <typename Visit>
+void forEachHostName(const std::string& hostDir, Visit visit) {
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(hostDir.c_str()), closedir);
+    if (!dir) return;
+    while (const dirent* e = readdir(dir.get())) {
+        std::string_view hostName = e->d_name;
+        if (hostName != "." && hostName != "..") visit(hostName);
+    }
+}
+
+char foldLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+// Equal but for the case of ASCII letters. In UTF-8 every byte of a non-ASCII character
+// is 0x80 or above, so for names code page 932 holds exactly this is lstrcmpi's equality,
+// and most names of a folder need no conversion to be ruled out.
+bool equalWithoutCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return foldLower(x) == foldLower(y); });
+}
+
+}  // namespace
+
+std::optional<std::string> dosNameOf(std::string_view hostName) {
+    if (hostName.find('\\') != std::string_view::npos) return std::nullopt;
+    return utf8ToCp932(hostName);
+}
 
 std::vector<DirEntry> readDirEntries(const std::string& hostDir) {
     std::vector<DirEntry> out;
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(hostDir.c_str()), closedir);
-    if (!dir) return out;
-    while (const dirent* e = readdir(dir.get())) {
-        std::string_view hostName = e->d_name;
-        if (hostName == "." || hostName == "..") continue;
-        if (auto name = utf8ToCp932(hostName)) out.push_back({std::string(hostName), std::move(*name)});
-    }
+    forEachHostName(hostDir, [&](std::string_view hostName) {
+        if (auto name = dosNameOf(hostName)) out.push_back({std::string(hostName), std::move(*name)});
+    });
     std::sort(out.begin(), out.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
     return out;
 }
 
 std::optional<DirEntry> findDirEntry(const std::string& hostDir, std::string_view name) {
+    auto wanted = cp932ToUtf8(name);
+    if (!wanted || wanted->empty() || wanted->find('/') != std::string::npos) return std::nullopt;
     // The name as written is tried first, which spares reading the folder in the usual
     // case and lets an exact spelling win over names that differ only in case.
-    if (auto hostName = cp932ToUtf8(name)) {
-        struct stat st;
-        if (hostName->find('/') == std::string::npos && !hostName->empty() &&
-            lstat(joinHostPath(hostDir, *hostName).c_str(), &st) == 0) {
-            return DirEntry{std::move(*hostName), std::string(name)};
-        }
-    }
-    std::string wanted(name);
-    for (auto& entry : readDirEntries(hostDir)) {
-        if (lstrcmpi(entry.name.c_str(), wanted.c_str()) == 0) return std::move(entry);
-    }
-    return std::nullopt;
+    struct stat st;
+    if (lstat(joinHostPath(hostDir, *wanted).c_str(), &st) == 0) return DirEntry{*wanted, std::string(name)};
+    std::optional<DirEntry> best;
+    forEachHostName(hostDir, [&](std::string_view hostName) {
+        if (!equalWithoutCase(hostName, *wanted)) return;
+        auto candidate = dosNameOf(hostName);
+        if (candidate && (!best || *candidate < best->name)) best = DirEntry{std::string(hostName), std::move(*candidate)};
+    });
+    return best;
 }
 
 std::string joinHostPath(std::string_view dir, std::string_view name) {

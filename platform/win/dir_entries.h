@@ -15,7 +15,10 @@ struct DirEntry {
     std::string name;
 };
 
-// The names of a folder that code page 932 can hold, "." and ".." left out, in byte
+// The DOS form of a host name: nullopt when code page 932 cannot hold it, or when it holds
+// a backslash, which DOS would take for a separator.
+std::optional<std::string> dosNameOf(std::string_view hostName);
+// The names of a folder that have a DOS form, "." and ".." left out, in byte
 // order of their code page 932 form; empty when the folder cannot be read.
 std::vector<DirEntry> readDirEntries(const std::string& hostDir);
 // Looks a code page 932 name up in a folder: an entry spelled exactly so wins; otherwise

@@ -142,7 +142,7 @@ std::optional<std::vector<std::string>> dosParts(const std::string& rest) {
         std::size_t end = rest.find('/', start);
         if (end == std::string::npos) end = rest.size();
         if (end > start) {
-            auto name = host::utf8ToCp932(std::string_view(rest).substr(start, end - start));
+            auto name = host::dosNameOf(std::string_view(rest).substr(start, end - start));
             if (!name) return std::nullopt;
             parts.push_back(std::move(*name));
         }
@@ -187,8 +187,7 @@ std::string currentDirectory() {
 // Copies at most max - 1 bytes of part into out (when out is given), terminated.
 void copyPart(char* out, std::string_view part, std::size_t max) {
     if (!out) return;
-    std::size_t n = std::min(part.size(), max - 1);
-    std::memcpy(out, part.data(), n);
+    std::size_t n = part.copy(out, max - 1);
     out[n] = '\0';
 }
 
@@ -247,6 +246,7 @@ void _splitpath(const char* path, char* drive, char* dir, char* fname, char* ext
 }
 
 int OpenFile(LPCSTR fileName, OFSTRUCT* of, UINT style) {
+    if (!of) return HFILE_ERROR;
     of->cBytes = static_cast<BYTE>(std::min<std::size_t>(sizeof(OFSTRUCT), 0xFF));
     of->fFixedDisk = 1;
     auto path = (style & OF_PARSE) && fileName ? absolutePath(fileName) : std::nullopt;
@@ -275,7 +275,7 @@ DWORD GetModuleFileName(HINSTANCE, LPSTR buf, DWORD size) {
     if (ec || size == 0) return 0;
     std::string base = exe.filename().string();
     if (base.size() > 4 && lstrcmpi(base.c_str() + base.size() - 4, ".exe") == 0) base.resize(base.size() - 4);
-    auto name = host::utf8ToCp932(base);
+    auto name = host::dosNameOf(base);
     if (!name) return 0;
     AnsiUpper(name->data());
     std::string dir = host::hostToDosPath(exe.parent_path().string()).value_or("");
@@ -298,6 +298,7 @@ std::optional<std::string> dosToHostPath(std::string_view dosPath) {
 }
 
 std::optional<std::string> hostToDosPath(std::string_view hostPath) {
+    if (hostPath.empty()) return std::nullopt;
     auto at = locate(state().drives, hostPath);
     if (!at) return std::nullopt;
     auto parts = dosParts(at->rest);

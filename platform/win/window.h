@@ -146,9 +146,16 @@ int windowCount();
 // A loop calls it before TranslateMessage and DispatchMessage.
 bool filterMessage(MSG& msg);
 
+// True while a window procedure handles a message that DispatchMessage took from the queue,
+// false for one that came through SendMessage: test recorders tell the two apart with it.
+bool handlingPostedMessage();
+
 // Calls `hook` with the next window created, once, right after its handle exists and before
 // its procedure sees WM_NCCREATE: the framework subclasses its windows there.
 void hookWindowCreate(std::function<void(HWND)> hook);
+
+// Gives a top-level window created with a menu handle its menu bar; the menus install it.
+void setMenuAttacher(void (*attach)(HWND hwnd, HMENU menu));
 
 // Throws away posted messages and a pending quit, so that a test starts with an empty queue.
 void resetQueueForTesting();

@@ -12,6 +12,10 @@
 namespace host {
 namespace {
 
+// Qt's PNG quality picks zlib's effort: the lightest writes a screen-sized picture three
+// times faster, for a file a little larger, and the desktop reads it once.
+constexpr int kPngQuality = 90;
+
 const std::regex& storedName() {
     static const std::regex name("wallpaper-([0-9]{1,9})\\.png");
     return name;
@@ -67,7 +71,7 @@ std::optional<std::string> PictureStore::Change::add(const Picture& picture) {
         (std::filesystem::path(m_directory) / ("wallpaper-" + std::to_string(m_nextSerial++) + ".png")).string();
     // Written aside and renamed, so a desktop never reads half a picture.
     QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) return std::nullopt;
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG", kPngQuality) || !file.commit()) return std::nullopt;
     m_paths.push_back(path);
     return path;
 }

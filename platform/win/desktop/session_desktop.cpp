@@ -1,5 +1,4 @@
 #include <chrono>
-#include <cstdlib>
 
 #include "platform/win/desktop.h"
 #include "platform/win/desktop/command_runner.h"
@@ -15,7 +14,7 @@
 #include "platform/win/desktop/x11_monitors.h"
 #include "platform/win/desktop/x11_root_desktop.h"
 #include "platform/win/desktop/xfce_desktop.h"
-#include "platform/win/desktop/cache_folder.h"
+#include "platform/win/host_dirs.h"
 
 namespace host {
 namespace {
@@ -24,7 +23,7 @@ namespace {
 constexpr std::chrono::milliseconds kTimeout{2000};
 
 PictureStore cacheStore() {
-    return PictureStore(cacheFolder);
+    return PictureStore(cacheDirectory);
 }
 
 std::unique_ptr<CommandRunner> runner() { return makeProcessRunner(kTimeout); }

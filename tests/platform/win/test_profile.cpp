@@ -21,6 +21,12 @@ namespace fs = std::filesystem;
 
 constexpr const char* kMissing = "<missing>";
 
+// A byte string that may hold zero bytes.
+template <std::size_t N>
+std::string raw(const char (&bytes)[N]) {
+    return std::string(bytes, N - 1);
+}
+
 class Profile : public ::testing::Test {
 protected:
     // The Windows directory, relative to the temporary root.
@@ -70,6 +76,7 @@ TEST_F(Profile, ReadsAsWindowsDoes) {
         {23, "[Action]\r\nk=v\r\n", "Action", "K", nullptr, 64, "v"},
         {24, kMissing, "Action", "K", nullptr, 64, ""},
         {25, "[Action\r\nk=open bracket\r\n", "Action", "k", "", 64, "open bracket"},
+        {26, raw("\xFF\x81[\x81]=\r\n[\0\x83"), "Action", "k", "def", 64, "def"},
     };
     for (const auto& c : cases) {
         std::string name = "ROW" + std::to_string(c.row) + ".INI";
@@ -161,6 +168,9 @@ TEST_F(Profile, WritesChangeOnlyTheirKey) {
          "[Desktop]\r\nTileWallPaper=0\r\n"},
         {15, "[ゾ]\r\nk=1\r\n"_sj, "ゾ"_sj, "k", "壁紙"_sj, "[ゾ]\r\nk=壁紙\r\n"_sj},
         {16, "[A]\r\nx=1\r\n\r\n; about B\r\n[B]\r\n", "A", "y", "2", "[A]\r\nx=1\r\ny=2\r\n\r\n; about B\r\n[B]\r\n"},
+        // A damaged file keeps every byte it had.
+        {17, raw("\xFF\x81[\x81\0\r\n="), "A", "k", "1",
+         raw("\xFF\x81[\x81\0\r\n=\r\n\r\n[A]\r\nk=1\r\n")},
     };
     for (const auto& c : cases) {
         std::string name = "W" + std::to_string(c.row) + ".INI";

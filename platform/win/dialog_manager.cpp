@@ -1,0 +1,201 @@
+// The dialog manager: the keyboard rules of dialogs and the default dialog procedure.
+// Controls say which keys they keep through WM_GETDLGCODE.
+#include "platform/win/dialog.h"
+#include "platform/win/message_box.h"
+#include "platform/win/window_object.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+
+namespace host {
+namespace {
+
+UINT dialogCode(HWND control, MSG* msg) {
+    return control ? static_cast<UINT>(SendMessage(control, WM_GETDLGCODE, msg ? msg->wParam : 0, reinterpret_cast<LPARAM>(msg)))
+                   : 0;
+}
+
+bool canTakeFocus(HWND control) {
+    DWORD style = static_cast<DWORD>(GetWindowLongPtr(control, GWL_STYLE));
+    return (style & WS_VISIBLE) && !(style & WS_DISABLED);
+}
+
+// Moves the focus as Tab does: an edit box that gets it this way has its whole text selected.
+void focusControl(HWND control) {
+    SetFocus(control);
+    if (auto* edit = qobject_cast<QLineEdit*>(widgetOf(control))) edit->selectAll();
+}
+
+const std::vector<HWND>& controlsOf(HWND dialog) {
+    static const std::vector<HWND> none;
+    Window* w = findWindow(dialog);
+    return w ? w->children : none;
+}
+
+// The direct child of the dialog that holds `hwnd` (a control, or a window inside one).
+HWND controlHolding(HWND dialog, HWND hwnd) {
+    for (Window* w = findWindow(hwnd); w && w->isChild(); w = findWindow(w->parent)) {
+        if (w->parent == dialog) return w->handle;
+    }
+    return nullptr;
+}
+
+void sendCommand(HWND dialog, int id) {
+    HWND control = GetDlgItem(dialog, id);
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED), reinterpret_cast<LPARAM>(control));
+}
+
+// Enter: the focused push button, else the default button, else IDOK; a disabled one does nothing.
+void pressEnter(HWND dialog, HWND focus, UINT focusCode) {
+    int id = 0;
+    if (focus && (focusCode & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
+        id = GetDlgCtrlID(focus);
+    } else {
+        LRESULT def = SendMessage(dialog, DM_GETDEFID, 0, 0);
+        id = HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK;
+    }
+    HWND button = GetDlgItem(dialog, id);
+    if (button && !IsWindowEnabled(button)) return;
+    sendCommand(dialog, id);
+}
+
+// Arrows move within the group; reaching an unchecked auto radio button checks it, as a
+// click would, so its group follows.
+void moveInGroup(HWND dialog, HWND focus, bool previous) {
+    HWND next = GetNextDlgGroupItem(dialog, focus, previous ? TRUE : FALSE);
+    if (!next || next == focus) return;
+    focusControl(next);
+    UINT code = dialogCode(next, nullptr);
+    DWORD style = static_cast<DWORD>(GetWindowLongPtr(next, GWL_STYLE));
+    if ((code & DLGC_RADIOBUTTON) && (style & BS_TYPEMASK) == BS_AUTORADIOBUTTON &&
+        SendMessage(next, BM_GETCHECK, 0, 0) == BST_UNCHECKED) {
+        if (auto* button = qobject_cast<QAbstractButton*>(widgetOf(next))) button->click();
+    }
+}
+
+bool handleKey(HWND dialog, MSG* msg) {
+    HWND focus = controlHolding(dialog, GetFocus());
+    UINT code = dialogCode(GetFocus(), msg);
+    if (code & DLGC_WANTALLKEYS) return false;
+    switch (msg->wParam) {
+    case VK_TAB:
+        if (code & DLGC_WANTTAB) return false;
+        if (HWND next = GetNextDlgTabItem(dialog, focus, GetKeyState(VK_SHIFT) < 0)) focusControl(next);
+        return true;
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+        if (code & DLGC_WANTARROWS) return false;
+        moveInGroup(dialog, focus, msg->wParam == VK_LEFT || msg->wParam == VK_UP);
+        return true;
+    case VK_RETURN:
+        pressEnter(dialog, focus, code);
+        return true;
+    case VK_ESCAPE:
+        sendCommand(dialog, IDCANCEL);
+        return true;
+    default:
+        return false;
+    }
+}
+
+HWND firstTabItem(HWND dialog) { return GetNextDlgTabItem(dialog, nullptr, FALSE); }
+
+}  // namespace
+}  // namespace host
+
+using host::Window;
+
+BOOL IsDialogMessage(HWND dialog, MSG* msg) {
+    if (!msg || !IsWindow(dialog) || !host::isSelfOrDescendant(msg->hwnd, dialog)) return FALSE;
+    if (msg->message == WM_KEYDOWN && host::handleKey(dialog, msg)) return TRUE;
+    TranslateMessage(msg);
+    DispatchMessage(msg);
+    return TRUE;
+}
+
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
+    const std::vector<HWND>& controls = host::controlsOf(dialog);
+    if (controls.empty()) return nullptr;
+    auto n = static_cast<std::ptrdiff_t>(controls.size());
+    auto at = std::find(controls.begin(), controls.end(), control);
+    std::ptrdiff_t start = at == controls.end() ? (previous ? 0 : n - 1) : at - controls.begin();
+    for (std::ptrdiff_t step = 1; step <= n; ++step) {
+        HWND candidate = controls[static_cast<std::size_t>(((start + (previous ? -step : step)) % n + n) % n)];
+        if ((GetWindowLongPtr(candidate, GWL_STYLE) & WS_TABSTOP) && host::canTakeFocus(candidate)) return candidate;
+    }
+    return at == controls.end() ? nullptr : control;
+}
+
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
+    const std::vector<HWND>& controls = host::controlsOf(dialog);
+    auto at = std::find(controls.begin(), controls.end(), control);
+    if (at == controls.end()) return nullptr;
+    // A group runs from a control with WS_GROUP (or the first) up to the next one with it.
+    auto groupStart = at;
+    while (groupStart != controls.begin() && !(GetWindowLongPtr(*groupStart, GWL_STYLE) & WS_GROUP)) --groupStart;
+    auto groupEnd = at + 1;
+    while (groupEnd != controls.end() && !(GetWindowLongPtr(*groupEnd, GWL_STYLE) & WS_GROUP)) ++groupEnd;
+    std::vector<HWND> group(groupStart, groupEnd);
+    auto n = static_cast<std::ptrdiff_t>(group.size());
+    std::ptrdiff_t start = std::find(group.begin(), group.end(), control) - group.begin();
+    for (std::ptrdiff_t step = 1; step < n; ++step) {
+        HWND candidate = group[static_cast<std::size_t>(((start + (previous ? -step : step)) % n + n) % n)];
+        if (host::canTakeFocus(candidate)) return candidate;
+    }
+    return control;
+}
+
+LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* w = host::findWindow(dialog);
+    if (w && w->dialog && w->dialog->proc) {
+        INT_PTR handled = w->dialog->proc(dialog, message, wParam, lParam);
+        w = host::findWindow(dialog);
+        if (!w || !w->dialog) return handled;
+        // These answer with the procedure's own result; all others through DWL_MSGRESULT.
+        if (message == WM_INITDIALOG || message == WM_QUERYDRAGICON) return handled;
+        if (handled) return w->dialog->msgResult;
+    }
+    if (!w || !w->dialog) return DefWindowProc(dialog, message, wParam, lParam);
+    host::DialogData& d = *w->dialog;
+    switch (message) {
+    case WM_INITDIALOG:
+        return FALSE;
+    case WM_CLOSE: {
+        // Close is Cancel, unless the Cancel button is there and disabled.
+        HWND cancel = GetDlgItem(dialog, IDCANCEL);
+        if (cancel && !IsWindowEnabled(cancel)) {
+            MessageBeep(0);
+        } else {
+            PostMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+        }
+        return 0;
+    }
+    case DM_GETDEFID: {
+        if (d.defId) return MAKELONG(static_cast<WORD>(d.defId), DC_HASDEFID);
+        for (HWND control : w->children) {
+            if (host::dialogCode(control, nullptr) & DLGC_DEFPUSHBUTTON) {
+                return MAKELONG(static_cast<WORD>(GetDlgCtrlID(control)), DC_HASDEFID);
+            }
+        }
+        return MAKELONG(IDOK, DC_HASDEFID);
+    }
+    case DM_SETDEFID:
+        d.defId = static_cast<int>(wParam);
+        return TRUE;
+    case WM_ACTIVATE:
+        // A dialog gives the focus back to the control that had it, not to itself.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus && host::isSelfOrDescendant(focus, dialog) && focus != dialog) d.savedFocus = focus;
+        } else if (!host::isSelfOrDescendant(GetFocus(), dialog) || GetFocus() == dialog) {
+            HWND target = IsWindow(d.savedFocus) && host::isSelfOrDescendant(d.savedFocus, dialog) ? d.savedFocus
+                                                                                                  : host::firstTabItem(dialog);
+            if (target) host::focusControl(target);
+        }
+        return 0;
+    default:
+        return DefWindowProc(dialog, message, wParam, lParam);
+    }
+}

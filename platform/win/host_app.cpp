@@ -1,0 +1,97 @@
+// The Qt application under the window core, and the input router: a key pressed or
+// released on a widget of ours becomes WM_KEYDOWN / WM_KEYUP (WM_SYSKEYDOWN / WM_SYSKEYUP
+// with Alt or F10) in the queue of the window it belongs to, so that accelerators and the
+// dialog manager see it first; DefWindowProc hands the event back to the widget when no one
+// consumed it.
+#include "platform/win/dialog_font.h"
+#include "platform/win/message_queue.h"
+#include "platform/win/window_host.h"
+#include "platform/win/window_object.h"
+#include "platform/win/window_text.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace host {
+namespace {
+
+struct KeyMapping {
+    int qtKey;
+    UINT vk;
+};
+
+constexpr KeyMapping kKeys[] = {
+    {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Tab, VK_TAB},       {Qt::Key_Backtab, VK_TAB},
+    {Qt::Key_Return, VK_RETURN},  {Qt::Key_Enter, VK_RETURN},  {Qt::Key_Shift, VK_SHIFT},
+    {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},     {Qt::Key_Escape, VK_ESCAPE},
+    {Qt::Key_Space, VK_SPACE},    {Qt::Key_PageUp, VK_PRIOR},  {Qt::Key_PageDown, VK_NEXT},
+    {Qt::Key_End, VK_END},        {Qt::Key_Home, VK_HOME},     {Qt::Key_Left, VK_LEFT},
+    {Qt::Key_Up, VK_UP},          {Qt::Key_Right, VK_RIGHT},   {Qt::Key_Down, VK_DOWN},
+    {Qt::Key_Insert, VK_INSERT},  {Qt::Key_Delete, VK_DELETE},
+};
+
+UINT virtualKeyOf(int qtKey) {
+    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)) {
+        return static_cast<UINT>(qtKey);
+    }
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return VK_F1 + static_cast<UINT>(qtKey - Qt::Key_F1);
+    for (const KeyMapping& m : kKeys) {
+        if (m.qtKey == qtKey) return m.vk;
+    }
+    return 0;
+}
+
+// Menus and pop-ups of Qt's own keep their native keyboard handling.
+bool routed(QObject* receiver) {
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    if (!widget || qobject_cast<QMenu*>(widget) || qobject_cast<QMenuBar*>(widget)) return false;
+    return handleOf(widget) != nullptr;
+}
+
+class InputRouter final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+        if (redeliveringInput() || !routed(receiver)) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        UINT vk = virtualKeyOf(key->key());
+        if (vk == 0) return false;
+        bool press = event->type() == QEvent::KeyPress;
+        bool alt = key->modifiers() & Qt::AltModifier;
+        bool sys = (alt && vk != VK_MENU) || vk == VK_F10 || (vk == VK_MENU);
+        UINT message = press ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+        // Repeat count 1; bit 29 with Alt held; bit 30 when the key was down before; bit 31 on release.
+        DWORD flags = 1u | (alt ? 1u << 29 : 0u) | (!press || key->isAutoRepeat() ? 1u << 30 : 0u) | (!press ? 1u << 31 : 0u);
+        auto input = std::make_shared<NativeInput>();
+        input->receiver = receiver;
+        input->event.reset(key->clone());
+        input->chars = press ? cp932Text(key->text()) : std::string();
+        input->shift = key->modifiers() & Qt::ShiftModifier;
+        input->control = key->modifiers() & Qt::ControlModifier;
+        input->alt = alt;
+        HWND hwnd = handleOf(static_cast<QWidget*>(receiver));
+        postInput(MSG{hwnd, message, vk, static_cast<LPARAM>(flags), GetTickCount(), POINT{0, 0}}, std::move(input));
+        return true;
+    }
+};
+
+}  // namespace
+
+void initHost(int& argc, char** argv) {
+    if (QApplication::instance()) return;
+    auto* app = new QApplication(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setFont(systemDialogFont());
+    app->installEventFilter(new InputRouter(app));
+    // A click that moves Qt's focus moves the window focus with it.
+    QObject::connect(app, &QApplication::focusChanged, app, [](QWidget*, QWidget* now) {
+        if (now) focusChangedByUser(handleOf(now));
+    });
+}
+
+}  // namespace host

@@ -1,0 +1,52 @@
+#include "platform/win/instance_lock.h"
+
+#include "platform/win/dir_entries.h"
+#include "platform/win/host_dirs.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+#include <string>
+
+namespace host {
+namespace {
+
+// The locks this process holds, by name, with the process that took each: a child made
+// by fork inherits the table but not the role of the copy that took the lock.
+struct Held {
+    int fd;  // stays open until the process ends
+    pid_t owner;
+};
+
+std::map<std::string, Held, std::less<>>& heldLocks() {
+    static std::map<std::string, Held, std::less<>> held;
+    return held;
+}
+
+}  // namespace
+
+bool otherInstanceRunning(std::string_view exeName) {
+    std::string_view base = exeName.substr(exeName.find_last_of('/') + 1);
+    auto held = heldLocks().find(base);
+    if (held != heldLocks().end() && held->second.owner == getpid()) return false;
+    std::string path = joinHostPath(runtimeDirectory(), std::string(base) + ".lock");
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return false;
+    int r;
+    do {
+        r = flock(fd, LOCK_EX | LOCK_NB);
+    } while (r != 0 && errno == EINTR);
+    if (r != 0) {
+        bool taken = errno == EWOULDBLOCK;
+        close(fd);
+        return taken;
+    }
+    heldLocks().insert_or_assign(std::string(base), Held{fd, getpid()});
+    return false;
+}
+
+}  // namespace host
+

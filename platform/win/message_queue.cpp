@@ -1,0 +1,288 @@
+// The one message queue of the program's thread: posted messages, then user input, then the
+// quit request, then due timers, as Windows hands them out. Qt's own events are processed
+// whenever a loop looks for a message, so input and timers arrive inside whatever loop runs.
+#include "platform/win/message_queue.h"
+
+#include "platform/win/clock.h"
+#include "platform/win/dialog.h"
+#include "platform/win/modal.h"
+#include "platform/win/timer_queue.h"
+#include "platform/win/window_host.h"
+#include "platform/win/window_object.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <algorithm>
+#include <deque>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace host {
+namespace {
+
+struct InputMessage {
+    MSG msg;
+    std::shared_ptr<NativeInput> input;
+};
+
+std::deque<MSG> g_posted;
+std::deque<InputMessage> g_input;
+bool g_quitPending = false;
+int g_quitCode = 0;
+
+// The input message last taken from the queue: its modifier state answers GetKeyState, and
+// its event goes back to the widget when the message reaches DefWindowProc unconsumed.
+InputMessage g_lastInput{};
+InputMessage g_dispatching{};
+bool g_redelivering = false;
+// DispatchMessage marks the window procedure call it makes; SendMessage keeps the mark for
+// the length of that call.
+bool g_nextCallPosted = false;
+bool g_callPosted = false;
+
+std::vector<const std::function<bool(MSG&)>*> g_filters;
+
+bool inRange(UINT message, UINT filterMin, UINT filterMax) {
+    if (filterMin == 0 && filterMax == 0) return true;
+    return message >= filterMin && message <= filterMax;
+}
+
+bool forWindow(HWND target, HWND filter) {
+    if (!filter) return true;
+    for (Window* w = findWindow(target); w; w = w->isChild() ? findWindow(w->parent) : nullptr) {
+        if (w->handle == filter) return true;
+    }
+    return false;
+}
+
+bool sameMessage(const MSG& a, const MSG& b) {
+    return a.hwnd == b.hwnd && a.message == b.message && a.wParam == b.wParam && a.lParam == b.lParam;
+}
+
+}  // namespace
+
+void postInput(const MSG& msg, std::shared_ptr<NativeInput> input) {
+    g_input.push_back(InputMessage{msg, std::move(input)});
+}
+
+bool redeliveringInput() { return g_redelivering; }
+
+bool handlingPostedMessage() { return g_callPosted; }
+
+void redeliverInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const std::shared_ptr<NativeInput> input = g_dispatching.input;
+    if (!input || input->delivered || !input->receiver || !input->event) return;
+    if (!sameMessage(g_dispatching.msg, MSG{hwnd, message, wParam, lParam, 0, {}})) return;
+    input->delivered = true;
+    std::unique_ptr<QEvent> copy(input->event->clone());
+    bool wasRedelivering = g_redelivering;
+    g_redelivering = true;
+    QCoreApplication::sendEvent(input->receiver, copy.get());
+    g_redelivering = wasRedelivering;
+}
+
+void processHostEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool takeMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, bool remove, bool withQuit) {
+    auto posted = std::find_if(g_posted.begin(), g_posted.end(), [&](const MSG& m) {
+        return inRange(m.message, filterMin, filterMax) && (!hwnd || forWindow(m.hwnd, hwnd));
+    });
+    if (posted != g_posted.end()) {
+        *msg = *posted;
+        if (remove) g_posted.erase(posted);
+        return true;
+    }
+    auto input = std::find_if(g_input.begin(), g_input.end(), [&](const InputMessage& m) {
+        return inRange(m.msg.message, filterMin, filterMax) && forWindow(m.msg.hwnd, hwnd);
+    });
+    if (input != g_input.end()) {
+        *msg = input->msg;
+        if (remove) {
+            g_lastInput = std::move(*input);
+            g_input.erase(input);
+        }
+        return true;
+    }
+    if (withQuit && g_quitPending && inRange(WM_QUIT, filterMin, filterMax)) {
+        *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(g_quitCode), 0, GetTickCount(), POINT{0, 0}};
+        if (remove) g_quitPending = false;
+        return true;
+    }
+    return takeDueTimer(hwnd, msg, remove) && inRange(WM_TIMER, filterMin, filterMax);
+}
+
+void waitForMessages() {
+    if (!currentClock().isReal()) {
+        if (ModalObserver* observer = modalObserver()) {
+            observer->idle();
+            return;
+        }
+    }
+    // One timer armed for the next due Windows timer is the only wake-up while idle.
+    static QTimer* wake = [] {
+        auto* t = new QTimer(QCoreApplication::instance());
+        t->setSingleShot(true);
+        t->setTimerType(Qt::PreciseTimer);
+        return t;
+    }();
+    if (auto due = nextTimerDue(); due && currentClock().isReal()) {
+        std::uint64_t now = currentClock().nowMs();
+        wake->start(static_cast<int>(std::min<std::uint64_t>(*due > now ? *due - now : 0, 1u << 30)));
+    }
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    wake->stop();
+}
+
+void resetQueueForTesting() {
+    g_posted.clear();
+    g_input.clear();
+    g_quitPending = false;
+    g_lastInput = InputMessage{};
+}
+
+bool filterMessage(MSG& msg) {
+    // A filter may add or remove filters; walk a copy from the innermost.
+    auto filters = g_filters;
+    for (auto it = filters.rbegin(); it != filters.rend(); ++it) {
+        if (std::find(g_filters.begin(), g_filters.end(), *it) == g_filters.end()) continue;
+        if ((**it)(msg)) return true;
+    }
+    return false;
+}
+
+ScopedMessageFilter::ScopedMessageFilter(std::function<bool(MSG&)> filter) {
+    g_filters.push_back(new std::function<bool(MSG&)>(std::move(filter)));
+}
+
+ScopedMessageFilter::~ScopedMessageFilter() {
+    // Filters end in the reverse order they began; the newest one is ours.
+    const std::function<bool(MSG&)>* mine = g_filters.back();
+    g_filters.pop_back();
+    delete mine;
+}
+
+void pumpMessages() {
+    for (;;) {
+        processHostEvents();
+        MSG msg;
+        if (!takeMessage(&msg, nullptr, 0, 0, true, false)) break;
+        if (!filterMessage(msg)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
+}
+
+void runModalLoop(HWND modalWindow, const std::function<bool()>& ended) {
+    std::optional<ScopedMessageFilter> dialogKeys;
+    if (modalWindow) {
+        dialogKeys.emplace([modalWindow](MSG& msg) {
+            return forWindow(msg.hwnd, modalWindow) && IsDialogMessage(modalWindow, &msg);
+        });
+    }
+    while (!ended()) {
+        processHostEvents();
+        if (ended()) break;
+        MSG msg;
+        if (!takeMessage(&msg, nullptr, 0, 0, true, true)) {
+            waitForMessages();
+            continue;
+        }
+        if (msg.message == WM_QUIT) {
+            // The loop outside gets the quit request too, as in Windows.
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (!filterMessage(msg)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
+}
+
+}  // namespace host
+
+BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (hwnd && !IsWindow(hwnd)) return FALSE;
+    host::g_posted.push_back(MSG{hwnd, message, wParam, lParam, GetTickCount(), POINT{0, 0}});
+    return TRUE;
+}
+
+LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    host::Window* w = host::findWindow(hwnd);
+    bool posted = std::exchange(host::g_nextCallPosted, false);
+    if (!w || !w->proc) return 0;
+    bool outer = std::exchange(host::g_callPosted, posted);
+    LRESULT result = w->proc(hwnd, message, wParam, lParam);
+    host::g_callPosted = outer;
+    return result;
+}
+
+void PostQuitMessage(int exitCode) {
+    host::g_quitPending = true;
+    host::g_quitCode = exitCode;
+}
+
+BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+    for (;;) {
+        host::processHostEvents();
+        if (host::takeMessage(msg, hwnd, filterMin, filterMax, true, true)) return msg->message != WM_QUIT;
+        host::waitForMessages();
+    }
+}
+
+BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
+    host::processHostEvents();
+    return host::takeMessage(msg, hwnd, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0, true) ? TRUE : FALSE;
+}
+
+BOOL TranslateMessage(const MSG* msg) {
+    if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) return FALSE;
+    const auto& last = host::g_lastInput;
+    if (!last.input || !host::sameMessage(last.msg, *msg)) return FALSE;
+    // A double-byte character arrives as two WM_CHAR, lead byte first, as in Windows 3.1.
+    UINT charMessage = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+    for (char c : last.input->chars) {
+        PostMessage(msg->hwnd, charMessage, static_cast<unsigned char>(c), msg->lParam);
+    }
+    return TRUE;
+}
+
+LRESULT DispatchMessage(const MSG* msg) {
+    if (msg->message == WM_TIMER && msg->lParam != 0) {
+        auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
+        proc(msg->hwnd, WM_TIMER, static_cast<UINT>(msg->wParam), GetTickCount());
+        return 0;
+    }
+    if (!msg->hwnd || !IsWindow(msg->hwnd)) return 0;
+    host::InputMessage dispatching{*msg, nullptr};
+    if (host::g_lastInput.input && host::sameMessage(host::g_lastInput.msg, *msg)) dispatching.input = host::g_lastInput.input;
+    auto outer = std::exchange(host::g_dispatching, dispatching);
+    host::g_nextCallPosted = true;
+    LRESULT result = SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    host::g_dispatching = outer;
+    return result;
+}
+
+SHORT GetKeyState(int virtualKey) {
+    const auto& input = host::g_lastInput.input;
+    if (!input) return 0;
+    bool down = false;
+    switch (virtualKey) {
+    case VK_SHIFT: down = input->shift; break;
+    case VK_CONTROL: down = input->control; break;
+    case VK_MENU: down = input->alt; break;
+    default:
+        down = (host::g_lastInput.msg.message == WM_KEYDOWN || host::g_lastInput.msg.message == WM_SYSKEYDOWN) &&
+               host::g_lastInput.msg.wParam == static_cast<WPARAM>(virtualKey);
+    }
+    return down ? static_cast<SHORT>(0x8000) : 0;
+}
+
+DWORD GetTickCount() { return static_cast<DWORD>(host::currentClock().nowMs()); }
+DWORD GetCurrentTime() { return GetTickCount(); }

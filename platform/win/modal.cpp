@@ -1,0 +1,12 @@
+// The observer of modal UI: none means a real user.
+#include "platform/win/modal.h"
+
+namespace host {
+namespace {
+ModalObserver* g_observer = nullptr;
+}
+
+void setModalObserver(ModalObserver* observer) { g_observer = observer; }
+ModalObserver* modalObserver() { return g_observer; }
+
+}  // namespace host

@@ -1,0 +1,133 @@
+// Window rectangles. A top-level window's rectangle is its frame widget's (menu bar and
+// client area) grown by the border and title bar metrics, so that sizes computed from
+// GetSystemMetrics give exactly the client area they were computed for.
+#include "platform/win/dialog.h"
+#include "platform/win/host_widgets.h"
+#include "platform/win/window_object.h"
+
+namespace host {
+namespace {
+
+int borderWidth(DWORD style) {
+    if (style & WS_THICKFRAME) return GetSystemMetrics(SM_CXFRAME);
+    if ((style & DS_MODALFRAME) || (style & WS_CAPTION) == WS_DLGFRAME) return GetSystemMetrics(SM_CXDLGFRAME);
+    if (style & WS_BORDER) return GetSystemMetrics(SM_CXBORDER);
+    return 0;
+}
+
+int borderHeight(DWORD style) {
+    if (style & WS_THICKFRAME) return GetSystemMetrics(SM_CYFRAME);
+    if ((style & DS_MODALFRAME) || (style & WS_CAPTION) == WS_DLGFRAME) return GetSystemMetrics(SM_CYDLGFRAME);
+    if (style & WS_BORDER) return GetSystemMetrics(SM_CYBORDER);
+    return 0;
+}
+
+RECT toRect(const QRect& r) { return RECT{r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
+
+void sendSizeAndMove(HWND hwnd) {
+    RECT client;
+    GetClientRect(hwnd, &client);
+    WPARAM kind = IsIconic(hwnd) ? SIZE_MINIMIZED : IsZoomed(hwnd) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+    SendMessage(hwnd, WM_SIZE, kind, MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
+}
+
+}  // namespace
+
+QMargins outerMargins(DWORD style) {
+    int bx = borderWidth(style);
+    int by = borderHeight(style);
+    int caption = (style & WS_CAPTION) == WS_CAPTION ? GetSystemMetrics(SM_CYCAPTION) : 0;
+    return QMargins(bx, by + caption, bx, by);
+}
+
+void clientResizedByUser(HWND hwnd) { sendSizeAndMove(hwnd); }
+
+}  // namespace host
+
+using host::Window;
+
+BOOL GetClientRect(HWND hwnd, RECT* rect) {
+    Window* w = host::findWindow(hwnd);
+    if (!w || !rect) return FALSE;
+    *rect = RECT{0, 0, w->widget->width(), w->widget->height()};
+    return TRUE;
+}
+
+BOOL GetWindowRect(HWND hwnd, RECT* rect) {
+    Window* w = host::findWindow(hwnd);
+    if (!w || !rect) return FALSE;
+    if (w->frame) {
+        *rect = host::toRect(w->frame->geometry().marginsAdded(host::outerMargins(w->style)));
+    } else {
+        QPoint origin = w->widget->mapTo(w->widget->window(), QPoint(0, 0)) + w->widget->window()->geometry().topLeft();
+        *rect = host::toRect(QRect(origin, w->widget->size()));
+    }
+    return TRUE;
+}
+
+BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu) {
+    if (!rect) return FALSE;
+    QMargins m = host::outerMargins(style);
+    rect->left -= m.left();
+    rect->top -= m.top() + (menu ? GetSystemMetrics(SM_CYMENU) : 0);
+    rect->right += m.right();
+    rect->bottom += m.bottom();
+    return TRUE;
+}
+
+BOOL ClientToScreen(HWND hwnd, POINT* point) {
+    Window* w = host::findWindow(hwnd);
+    if (!w || !point) return FALSE;
+    QWidget* top = w->widget->window();
+    QPoint p = w->widget->mapTo(top, QPoint(point->x, point->y)) + top->geometry().topLeft();
+    *point = POINT{p.x(), p.y()};
+    return TRUE;
+}
+
+BOOL ScreenToClient(HWND hwnd, POINT* point) {
+    Window* w = host::findWindow(hwnd);
+    if (!w || !point) return FALSE;
+    QWidget* top = w->widget->window();
+    QPoint p = w->widget->mapFrom(top, QPoint(point->x, point->y) - top->geometry().topLeft());
+    *point = POINT{p.x(), p.y()};
+    return TRUE;
+}
+
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL) {
+    Window* w = host::findWindow(hwnd);
+    if (!w) return FALSE;
+    QSize before = w->widget->size();
+    if (w->frame) {
+        QMargins m = host::outerMargins(w->style);
+        int menu = w->frame->menuHeight();
+        w->frame->placeClient(QRect(x + m.left(), y + m.top() + menu, std::max(width - m.left() - m.right(), 0),
+                                    std::max(height - m.top() - m.bottom() - menu, 0)));
+    } else {
+        w->widget->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
+    }
+    SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
+    if (w->widget && w->widget->size() != before) host::sendSizeAndMove(hwnd);
+    return TRUE;
+}
+
+BOOL SetWindowPos(HWND hwnd, HWND, int x, int y, int width, int height, UINT flags) {
+    RECT r;
+    if (!GetWindowRect(hwnd, &r)) return FALSE;
+    if (Window* w = host::findWindow(hwnd); w && w->isChild()) {
+        POINT origin{r.left, r.top};
+        ScreenToClient(w->parent, &origin);
+        r = RECT{origin.x, origin.y, origin.x + r.right - r.left, origin.y + r.bottom - r.top};
+    }
+    if (flags & SWP_NOMOVE) {
+        x = r.left;
+        y = r.top;
+    }
+    if (flags & SWP_NOSIZE) {
+        width = r.right - r.left;
+        height = r.bottom - r.top;
+    }
+    if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) MoveWindow(hwnd, x, y, width, height, TRUE);
+    if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+    if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
+    return TRUE;
+}

@@ -1,0 +1,16 @@
+// The window manager shows the frame's icon in the title bar and for the minimised window.
+#include "platform/win/window_icon.h"
+
+#include "platform/win/host_widgets.h"
+#include "platform/win/window_object.h"
+
+#include <QIcon>
+
+namespace host {
+
+void setWindowIcon(HWND hwnd, const QIcon& icon) {
+    Window* w = findWindow(hwnd);
+    if (w && w->frame) w->frame->setWindowIcon(icon);
+}
+
+}  // namespace host

@@ -1,0 +1,262 @@
+// Show states, enabling, activation and focus. The window core keeps its own record of the
+// active and the focused window (Windows semantics) and makes Qt follow it; what the user
+// changes through the window manager comes back as the same state.
+#include "platform/win/host_widgets.h"
+#include "platform/win/window_object.h"
+
+#include <QWidget>
+
+namespace host {
+namespace {
+
+HWND g_active = nullptr;
+HWND g_focus = nullptr;
+
+enum class Size { Keep, Normal, Minimized, Maximized };
+
+struct ShowCommand {
+    bool show;      // visible afterwards
+    Size size;
+    bool activate;  // becomes the active window
+};
+
+// What each SW_ value does to a top-level window, as Windows documents it.
+ShowCommand showCommand(int cmdShow) {
+    switch (cmdShow) {
+    case SW_HIDE: return {false, Size::Keep, false};
+    case SW_SHOWNORMAL: return {true, Size::Normal, true};
+    case SW_SHOWMINIMIZED: return {true, Size::Minimized, true};
+    case SW_SHOWMAXIMIZED: return {true, Size::Maximized, true};
+    case SW_SHOWNOACTIVATE: return {true, Size::Normal, false};
+    case SW_SHOW: return {true, Size::Keep, true};
+    case SW_MINIMIZE: return {true, Size::Minimized, false};
+    case SW_SHOWMINNOACTIVE: return {true, Size::Minimized, false};
+    case SW_SHOWNA: return {true, Size::Keep, false};
+    case SW_RESTORE: return {true, Size::Normal, true};
+    default: return {true, Size::Keep, true};
+    }
+}
+
+DWORD sizeBits(Size size, DWORD style) {
+    switch (size) {
+    case Size::Normal: return 0;
+    case Size::Minimized: return WS_MINIMIZE;
+    case Size::Maximized: return WS_MAXIMIZE;
+    case Size::Keep: break;
+    }
+    return style & (WS_MINIMIZE | WS_MAXIMIZE);
+}
+
+Qt::WindowStates qtStates(DWORD style) {
+    if (style & WS_MINIMIZE) return Qt::WindowMinimized;
+    if (style & WS_MAXIMIZE) return Qt::WindowMaximized;
+    return Qt::WindowNoState;
+}
+
+void sendSize(HWND hwnd) {
+    RECT client;
+    GetClientRect(hwnd, &client);
+    WPARAM kind = IsIconic(hwnd) ? SIZE_MINIMIZED : IsZoomed(hwnd) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+    SendMessage(hwnd, WM_SIZE, kind, MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
+}
+
+// The window that becomes active when the active one goes away: its owner, if shown.
+HWND successorOf(Window* w) {
+    Window* owner = findWindow(w->owner);
+    return owner && (owner->style & WS_VISIBLE) && !(owner->style & WS_DISABLED) ? owner->handle : nullptr;
+}
+
+void showTopLevel(Window& w, const ShowCommand& c) {
+    HWND hwnd = w.handle;
+    DWORD before = w.style;
+    DWORD after = (before & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE)) | (c.show ? WS_VISIBLE : 0) | sizeBits(c.size, before);
+    if ((before ^ after) & WS_VISIBLE) SendMessage(hwnd, WM_SHOWWINDOW, c.show, 0);
+    Window* still = findWindow(hwnd);
+    if (!still || !still->frame) return;
+    still->style = after;
+    FrameWidget* frame = still->frame;
+    bool was = std::exchange(frame->applyingState, true);
+    frame->setAttribute(Qt::WA_ShowWithoutActivating, !c.activate);
+    frame->setWindowState(qtStates(after));
+    frame->setVisible(c.show);
+    frame->applyingState = was;
+    if ((before ^ after) & (WS_MINIMIZE | WS_MAXIMIZE)) sendSize(hwnd);
+    if (!IsWindow(hwnd)) return;
+    if (c.activate) {
+        activate(hwnd);
+    } else if (g_active == hwnd && (!c.show || (after & WS_MINIMIZE))) {
+        // An icon that was not asked to be active leaves the activation to its owner.
+        activate(successorOf(findWindow(hwnd)));
+    }
+}
+
+}  // namespace
+
+void applyEnabled(Window& window) {
+    QWidget* target = window.frame ? static_cast<QWidget*>(window.frame) : window.widget.data();
+    if (target) target->setEnabled(!(window.style & WS_DISABLED));
+}
+
+void activate(HWND hwnd) {
+    Window* w = topLevelOf(findWindow(hwnd));
+    hwnd = w ? w->handle : nullptr;
+    if (hwnd == g_active) return;
+    HWND old = g_active;
+    g_active = hwnd;
+    if (IsWindow(old)) SendMessage(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(hwnd));
+    if (!IsWindow(hwnd) || g_active != hwnd) return;
+    if (Window* owner = findWindow(w->owner)) owner->lastActivePopup = hwnd;
+    if (w->frame && w->frame->isVisible()) {
+        w->frame->raise();
+        w->frame->activateWindow();
+    }
+    SendMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, IsIconic(hwnd) ? 1 : 0), reinterpret_cast<LPARAM>(old));
+}
+
+void forgetWindow(HWND hwnd) {
+    if (g_focus == hwnd) g_focus = nullptr;
+    if (g_active == hwnd) {
+        g_active = nullptr;
+        if (Window* w = findWindow(hwnd)) activate(successorOf(w));
+    }
+}
+
+// Moves the window focus with WM_KILLFOCUS and WM_SETFOCUS; Qt's focus follows unless it
+// is already where the user put it.
+HWND moveFocus(HWND hwnd, bool moveQtFocus) {
+    HWND old = IsWindow(g_focus) ? g_focus : nullptr;
+    if (hwnd && !IsWindow(hwnd)) return nullptr;
+    if (hwnd == old) return old;
+    g_focus = hwnd;
+    if (old) SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
+    if (hwnd && g_focus == hwnd && IsWindow(hwnd)) {
+        QWidget* widget = widgetOf(hwnd);
+        if (moveQtFocus && widget) widget->setFocus(Qt::OtherFocusReason);
+        SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+    }
+    return old;
+}
+
+void focusChangedByUser(HWND hwnd) {
+    if (hwnd) moveFocus(hwnd, false);
+}
+
+void windowStateChangedByUser(HWND hwnd) {
+    Window* w = findWindow(hwnd);
+    if (!w || !w->frame) return;
+    Qt::WindowStates states = w->frame->windowState();
+    DWORD bits = (states & Qt::WindowMinimized) ? WS_MINIMIZE : (states & Qt::WindowMaximized) ? WS_MAXIMIZE : 0;
+    if ((w->style & (WS_MINIMIZE | WS_MAXIMIZE)) == bits) return;
+    w->style = (w->style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | bits;
+    sendSize(hwnd);
+}
+
+}  // namespace host
+
+using host::Window;
+
+BOOL ShowWindow(HWND hwnd, int cmdShow) {
+    Window* w = host::findWindow(hwnd);
+    if (!w) return FALSE;
+    BOOL wasVisible = (w->style & WS_VISIBLE) ? TRUE : FALSE;
+    host::ShowCommand c = host::showCommand(cmdShow);
+    if (!w->isChild()) {
+        host::showTopLevel(*w, c);
+        return wasVisible;
+    }
+    if (bool(wasVisible) != c.show) {
+        SendMessage(hwnd, WM_SHOWWINDOW, c.show, 0);
+        if (Window* still = host::findWindow(hwnd)) {
+            still->style = c.show ? (still->style | WS_VISIBLE) : (still->style & ~WS_VISIBLE);
+            still->widget->setVisible(c.show);
+        }
+    }
+    return wasVisible;
+}
+
+BOOL UpdateWindow(HWND hwnd) {
+    Window* w = host::findWindow(hwnd);
+    if (!w) return FALSE;
+    w->widget->repaint();
+    return TRUE;
+}
+
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL) {
+    Window* w = host::findWindow(hwnd);
+    if (!w) return FALSE;
+    if (rect) {
+        w->widget->update(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
+    } else {
+        w->widget->update();
+    }
+    return TRUE;
+}
+
+BOOL IsIconic(HWND hwnd) {
+    Window* w = host::findWindow(hwnd);
+    return w && (w->style & WS_MINIMIZE) ? TRUE : FALSE;
+}
+
+BOOL IsZoomed(HWND hwnd) {
+    Window* w = host::findWindow(hwnd);
+    return w && (w->style & WS_MAXIMIZE) ? TRUE : FALSE;
+}
+
+BOOL IsWindowVisible(HWND hwnd) {
+    // Visible means shown together with every parent, as in Windows.
+    Window* w = host::findWindow(hwnd);
+    for (; w; w = w->isChild() ? host::findWindow(w->parent) : nullptr) {
+        if (!(w->style & WS_VISIBLE)) return FALSE;
+        if (!w->isChild()) return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL EnableWindow(HWND hwnd, BOOL enable) {
+    Window* w = host::findWindow(hwnd);
+    if (!w) return FALSE;
+    BOOL wasDisabled = (w->style & WS_DISABLED) ? TRUE : FALSE;
+    if (bool(wasDisabled) == bool(enable)) {
+        w->style = enable ? (w->style & ~WS_DISABLED) : (w->style | WS_DISABLED);
+        host::applyEnabled(*w);
+        // A disabled window loses the keyboard focus it held.
+        if (!enable && host::isSelfOrDescendant(GetFocus(), hwnd)) SetFocus(nullptr);
+        SendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
+    }
+    return wasDisabled;
+}
+
+BOOL IsWindowEnabled(HWND hwnd) {
+    Window* w = host::findWindow(hwnd);
+    return w && !(w->style & WS_DISABLED) ? TRUE : FALSE;
+}
+
+HWND SetFocus(HWND hwnd) { return host::moveFocus(hwnd, true); }
+
+HWND GetFocus() { return IsWindow(host::g_focus) ? host::g_focus : nullptr; }
+
+HWND SetActiveWindow(HWND hwnd) {
+    HWND old = GetActiveWindow();
+    if (!IsWindow(hwnd)) return nullptr;
+    host::activate(hwnd);
+    return old;
+}
+
+HWND GetActiveWindow() { return IsWindow(host::g_active) ? host::g_active : nullptr; }
+
+BOOL BringWindowToTop(HWND hwnd) {
+    Window* w = host::topLevelOf(host::findWindow(hwnd));
+    if (!w) return FALSE;
+    if (w->frame) w->frame->raise();
+    if (w->style & WS_VISIBLE) host::activate(w->handle);
+    return TRUE;
+}
+
+BOOL SetForegroundWindow(HWND hwnd) { return BringWindowToTop(hwnd); }
+
+HWND GetLastActivePopup(HWND owner) {
+    Window* w = host::findWindow(owner);
+    if (!w) return nullptr;
+    Window* popup = host::findWindow(w->lastActivePopup);
+    return popup && popup->owner == owner && (popup->style & WS_VISIBLE) ? popup->handle : owner;
+}

@@ -1,0 +1,101 @@
+#include "platform/win/instance_lock.h"
+
+#include "tests/support/temp_host.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// Another copy of the program: a child process that takes the lock, reports through a
+// pipe, and then holds the lock until the test lets it go (or kills it).
+class OtherCopy {
+public:
+    explicit OtherCopy(const std::string& exeName) {
+        int report[2];
+        int release[2];
+        if (pipe(report) != 0 || pipe(release) != 0) return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(report[0]);
+            close(release[1]);
+            char took = host::otherInstanceRunning(exeName) ? 'n' : 'y';
+            if (write(report[1], &took, 1) != 1) _exit(2);
+            char ignored;
+            while (read(release[0], &ignored, 1) < 0) {
+            }
+            _exit(0);
+        }
+        close(report[1]);
+        close(release[0]);
+        m_release = release[1];
+        char took = 0;
+        m_tookLock = read(report[0], &took, 1) == 1 && took == 'y';
+        close(report[0]);
+    }
+    ~OtherCopy() { end(); }
+
+    bool tookLock() const { return m_tookLock; }
+
+    // Lets the child exit normally, or kills it, and waits until it is gone.
+    void end(bool kill = false) {
+        if (m_pid <= 0) return;
+        if (kill) ::kill(m_pid, SIGKILL);
+        close(m_release);
+        int status;
+        waitpid(m_pid, &status, 0);
+        m_pid = -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_release = -1;
+    bool m_tookLock = false;
+};
+
+TEST(InstanceLock, AnotherCopyHoldingTheLockIsSeen) {
+    test::TempHost host;
+    OtherCopy other("velmora");
+    ASSERT_TRUE(other.tookLock());
+    EXPECT_TRUE(host::otherInstanceRunning("velmora"));
+    EXPECT_TRUE(std::filesystem::exists(host.runtime() + "/velmora.lock"));
+    // Another executable name is another program.
+    EXPECT_FALSE(host::otherInstanceRunning("wallrot"));
+}
+
+TEST(InstanceLock, TheLockGoesWhenTheOtherCopyEndsHoweverItEnds) {
+    for (bool kill : {false, true}) {
+        test::TempHost host;
+        std::string name = kill ? "killed" : "ended";
+        OtherCopy other(name);
+        ASSERT_TRUE(other.tookLock());
+        ASSERT_TRUE(host::otherInstanceRunning(name));
+        other.end(kill);
+        // The lock file stays behind; only the lock counts.
+        EXPECT_TRUE(std::filesystem::exists(host.runtime() + "/" + name + ".lock"));
+        EXPECT_FALSE(host::otherInstanceRunning(name)) << name;
+    }
+}
+
+TEST(InstanceLock, TheFirstCopyKeepsItsLock) {
+    test::TempHost host;
+    EXPECT_FALSE(host::otherInstanceRunning("first"));
+    EXPECT_FALSE(host::otherInstanceRunning("first"));
+    OtherCopy other("first");
+    EXPECT_FALSE(other.tookLock());
+}
+
+TEST(InstanceLock, AnExecutablePathCountsByItsName) {
+    test::TempHost host;
+    OtherCopy other("/usr/local/bin/pathed");
+    ASSERT_TRUE(other.tookLock());
+    EXPECT_TRUE(host::otherInstanceRunning("pathed"));
+    EXPECT_TRUE(std::filesystem::exists(host.runtime() + "/pathed.lock"));
+}
+
+}  // namespace

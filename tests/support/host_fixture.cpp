@@ -1,0 +1,106 @@
+// Each test starts with an empty queue, no timers refused, the manual clock at zero and
+// its own folders; afterwards the process is back as it was.
+#include "tests/support/host_fixture.h"
+
+#include "platform/win/dialog.h"
+#include "platform/win/message_box.h"
+#include "platform/win/timer.h"
+#include "platform/win/window_host.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cstdlib>
+
+namespace testing_support {
+namespace {
+
+const char* kEnvironment[] = {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"};
+
+}  // namespace
+
+void TestModalObserver::modalStarted(HWND window, host::ModalKind kind) {
+    std::erase_if(m_open, [](HWND h) { return !IsWindow(h); });
+    m_open.push_back(window);
+    if (m_actions.empty()) {
+        char text[256];
+        GetWindowText(window, text, sizeof text);
+        ADD_FAILURE() << "unexpected modal window \"" << text << "\"";
+        EndDialog(window, IDCANCEL);
+        return;
+    }
+    ModalAction action = std::move(m_actions.front());
+    m_actions.pop_front();
+    action(window, kind);
+}
+
+std::optional<host::FileDialogAnswer> TestModalObserver::fileDialog(const host::FileDialogRequest&) {
+    ADD_FAILURE() << "unexpected file dialog";
+    return std::nullopt;
+}
+
+void TestModalObserver::idle() {
+    if (m_idle) {
+        m_idle();
+        return;
+    }
+    std::erase_if(m_open, [](HWND h) { return !IsWindow(h); });
+    ADD_FAILURE() << "a message loop waits on the manual clock with nothing to do";
+    if (!m_open.empty()) {
+        EndDialog(m_open.back(), IDCANCEL);
+    } else {
+        PostQuitMessage(-1);
+    }
+}
+
+void HostFixture::SetUp() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(m_dir->isValid());
+    for (const char* name : kEnvironment) {
+        const char* old = std::getenv(name);
+        m_savedEnv[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        std::string path = tempPath(name);
+        QDir().mkpath(QString::fromStdString(path));
+        // Qt insists that the runtime folder is the user's alone.
+        QFile::setPermissions(QString::fromStdString(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        setenv(name, path.c_str(), 1);
+    }
+    static int argc = 1;
+    static char name[] = "velmora_tests";
+    static char* argv[] = {name, nullptr};
+    host::initHost(argc, argv);
+    clock.set(0);
+    host::setClockForTesting(&clock);
+    host::setModalObserver(&modal);
+    host::resetQueueForTesting();
+    m_windowsBefore = host::windowCount();
+}
+
+void HostFixture::TearDown() {
+    EXPECT_EQ(host::windowCount(), m_windowsBefore) << "the test left windows behind";
+    EXPECT_TRUE(modal.allUsed()) << "a modal window the test expected never opened";
+    host::setModalObserver(nullptr);
+    host::setClockForTesting(nullptr);
+    host::setTimersRefusedForTesting(false);
+    host::setBellForTesting(nullptr);
+    host::resetQueueForTesting();
+    for (const auto& [name, value] : m_savedEnv) {
+        if (value) {
+            setenv(name.c_str(), value->c_str(), 1);
+        } else {
+            unsetenv(name.c_str());
+        }
+    }
+    m_dir.reset();
+}
+
+void HostFixture::advanceMs(std::uint64_t ms) {
+    clock.set(clock.nowMs() + ms);
+    host::pumpMessages();
+}
+
+std::string HostFixture::tempPath(const std::string& name) const {
+    return (m_dir->path() + QLatin1Char('/') + QString::fromStdString(name)).toStdString();
+}
+
+}  // namespace testing_support

@@ -1,0 +1,62 @@
+// The fixture of tests that make windows: the Qt host on the offscreen platform, a manual
+// clock, temporary home and XDG folders, a modal observer the test can give actions to, and
+// a failure for every window a test leaves behind.
+#pragma once
+
+#include "platform/win/clock.h"
+#include "platform/win/modal.h"
+#include "platform/win/window.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// Answers modal UI with the actions a test queued; a dialog or message box that opens with
+// no action left, or a loop that would wait with nothing to do, fails the test and ends.
+class TestModalObserver final : public host::ModalObserver {
+public:
+    using ModalAction = std::function<void(HWND window, host::ModalKind kind)>;
+
+    void expectModal(ModalAction action) { m_actions.push_back(std::move(action)); }
+    // Runs when a loop has nothing to do; without it, idling fails the test.
+    void onIdle(std::function<void()> action) { m_idle = std::move(action); }
+    bool allUsed() const { return m_actions.empty(); }
+
+    void modalStarted(HWND window, host::ModalKind kind) override;
+    std::optional<host::FileDialogAnswer> fileDialog(const host::FileDialogRequest& request) override;
+    void idle() override;
+
+private:
+    std::deque<ModalAction> m_actions;
+    std::function<void()> m_idle;
+    std::vector<HWND> m_open;  // modal windows started and not yet gone, innermost last
+};
+
+class HostFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Moves the manual clock and delivers what fell due.
+    void advanceMs(std::uint64_t ms);
+    std::string tempPath(const std::string& name) const;
+
+    host::ManualClock clock;
+    TestModalObserver modal;
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::map<std::string, std::optional<std::string>> m_savedEnv;
+    int m_windowsBefore = 0;
+};
+
+}  // namespace testing_support
