@@ -19,6 +19,7 @@
 #include "platform/afx/wnd.h"
 #include "platform/win/cp932.h"
 #include "platform/win/dialog.h"
+#include "platform/win/dlg_dir_list.h"
 #include "platform/win/dos.h"
 #include "platform/win/message_box.h"
 #include "platform/win/profile.h"

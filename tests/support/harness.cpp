@@ -3,6 +3,7 @@
 #include "platform/afx/winmain.h"
 #include "platform/afx/wnd.h"
 #include "platform/win/controls.h"
+#include "platform/win/cp932.h"
 #include "platform/win/dialog.h"
 #include "platform/win/dos.h"
 #include "platform/win/menu.h"
@@ -73,6 +74,9 @@ long long findMenuItem(HMENU menu, const std::vector<std::string>& path, std::si
     }
     return -1;
 }
+
+// A code page 932 text as the test's output shows it.
+std::string readable(const std::string& cp932) { return host::cp932ToUtf8(cp932).value_or(cp932); }
 
 }  // namespace
 
@@ -194,7 +198,7 @@ std::string MessageBoxView::text() const { return windowText(GetDlgItem(m_box, I
 void MessageBoxView::press(int buttonId) const {
     HWND button = GetDlgItem(m_box, buttonId);
     if (button == nullptr) {
-        ADD_FAILURE() << "the message box \"" << text() << "\" has no button " << buttonId;
+        ADD_FAILURE() << "the message box \"" << readable(text()) << "\" has no button " << buttonId;
         return;
     }
     click(button);
@@ -228,7 +232,7 @@ void ProgramHarness::TearDown() {
 void ProgramHarness::reportUnusedExpectations() {
     for (const Expectation& expectation : m_expected) {
         if (const auto* dialog = std::get_if<DialogExpectation>(&expectation)) {
-            ADD_FAILURE() << "the dialog \"" << dialog->caption << "\" never opened";
+            ADD_FAILURE() << "the dialog \"" << readable(dialog->caption) << "\" never opened";
         } else if (std::holds_alternative<MessageBoxExpectation>(expectation)) {
             ADD_FAILURE() << "an expected message box never opened";
         } else {
@@ -286,7 +290,8 @@ void ProgramHarness::modalStarted(HWND window, host::ModalKind kind) {
     std::erase_if(m_open, [](HWND h) { return !IsWindow(h); });
     m_open.push_back(window);
     bool box = kind == host::ModalKind::MessageBox;
-    std::string what = box ? "message box \"" + MessageBoxView(window).text() + "\"" : "dialog \"" + windowText(window) + "\"";
+    std::string what = box ? "message box \"" + readable(MessageBoxView(window).text()) + "\""
+                           : "dialog \"" + readable(windowText(window)) + "\"";
     if (m_expected.empty()) {
         ADD_FAILURE() << "unexpected " << what;
         EndDialog(window, IDCANCEL);
@@ -308,7 +313,7 @@ void ProgramHarness::modalStarted(HWND window, host::ModalKind kind) {
 
 std::optional<host::FileDialogAnswer> ProgramHarness::fileDialog(const host::FileDialogRequest& request) {
     if (m_expected.empty() || !std::holds_alternative<FileDialogAction>(m_expected.front())) {
-        ADD_FAILURE() << "unexpected file dialog \"" << request.title << "\"";
+        ADD_FAILURE() << "unexpected file dialog \"" << readable(request.title) << "\"";
         return std::nullopt;
     }
     FileDialogAction action = std::get<FileDialogAction>(std::move(m_expected.front()));
@@ -319,7 +324,8 @@ std::optional<host::FileDialogAnswer> ProgramHarness::fileDialog(const host::Fil
 void ProgramHarness::idle() {
     std::erase_if(m_open, [](HWND h) { return !IsWindow(h); });
     if (!m_open.empty()) {
-        ADD_FAILURE() << "the modal window \"" << windowText(m_open.back()) << "\" waits for input the test never gave";
+        ADD_FAILURE() << "the modal window \"" << readable(windowText(m_open.back()))
+                      << "\" waits for input the test never gave";
         EndDialog(m_open.back(), IDCANCEL);
     } else {
         ADD_FAILURE() << "the message loop waits on the manual clock with nothing to do";

@@ -204,7 +204,7 @@ TEST_F(HarnessTest, ExpectationsThatNeverOpenFailTheTest) {
     auto failures = failuresOf([&] { reportUnusedExpectations(); });
     ASSERT_EQ(failures.size(), 2u);
     EXPECT_THAT(failures[0], HasSubstr("message box never opened"));
-    EXPECT_THAT(failures[1], HasSubstr("テスト ダイアログ"_sj));
+    EXPECT_THAT(failures[1], HasSubstr("テスト ダイアログ"));
 }
 
 TEST_F(HarnessTest, AMainLoopLeftWaitingFailsTheTestAndEnds) {

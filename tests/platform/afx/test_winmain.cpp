@@ -60,6 +60,38 @@ TEST_F(WinMainTest, TheArgumentsAreJoinedAndExistingPathsTakeTheirDriveLetterFor
     }
 }
 
+// Records what the entry handed over, then ends its run with a code of its own.
+class CLaunchedApp : public CTestApp {
+public:
+    BOOL InitInstance() override {
+        cmdLine = m_lpCmdLine;
+        previous = m_hPrevInstance;
+        cmdShow = m_nCmdShow;
+        CTestApp::InitInstance();
+        PostQuitMessage(4);
+        return TRUE;
+    }
+
+    std::string cmdLine;
+    HINSTANCE previous = nullptr;
+    int cmdShow = 0;
+};
+
+TEST_F(WinMainTest, TheEntryRunsTheApplicationFromItsArgumentsToItsExitCode) {
+    makeFile("lists/a.vm");
+    CTestDoc::open = CTestDoc::Open::ReadsAll;
+    CLaunchedApp launched;
+    std::string program = "velmora";
+    std::string arg = "lists/a.vm";
+    char* argv[] = {program.data(), arg.data(), nullptr};
+    EXPECT_EQ(AfxWinMain(2, argv), 4);
+    EXPECT_EQ(launched.cmdLine, "C:\\lists\\a.vm");
+    EXPECT_EQ(launched.previous, nullptr) << "no other copy runs";
+    EXPECT_EQ(launched.cmdShow, SW_SHOWNORMAL);
+    EXPECT_EQ(launched.m_pMainWnd, nullptr) << "the window left by the quit is gone";
+    CTestDoc::open = CTestDoc::Open::Framework;
+}
+
 TEST_F(WinMainTest, TerminationSignalsCloseTheMainWindowAsCloseDoes) {
     for (int signal : {SIGTERM, SIGINT}) {
         start<CTestApp>();

@@ -1,0 +1,66 @@
+// How long a wallpaper change takes: decoding the bitmap in each of its forms, and the
+// whole call with the picture-file desktop, which composes the screen and writes a PNG.
+#include "platform/win/bitmap.h"
+#include "platform/win/desktop.h"
+#include "platform/win/profile.h"
+#include "platform/win/wallpaper.h"
+#include "tests/support/bitmap_files.h"
+#include "tests/support/file_conditions.h"
+#include "tests/support/temp_host.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+
+// An 8-bit bitmap whose rows are runs of 16 pixels, as a painting program's RLE8 would be.
+std::string runLengthFile() {
+    test::BitmapSpec spec;
+    spec.width = kWidth;
+    spec.height = kHeight;
+    spec.bitCount = 8;
+    spec.compression = 1;
+    for (std::uint32_t i = 0; i < 256; ++i) spec.palette.push_back(i * 0x010101);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; x += 16) {
+            spec.bits += static_cast<char>(16);
+            spec.bits += static_cast<char>((x + y) & 0xFF);
+        }
+        spec.bits += std::string("\0\0", 2);
+    }
+    spec.bits += std::string("\0\1", 2);
+    return test::bitmapFile(spec);
+}
+
+void BM_Decode24Bit(benchmark::State& state) {
+    test::TempHost temp;
+    std::string path = temp.writeFile("big.bmp", test::bitmapFile24(kWidth, kHeight, test::tellingPixels(kWidth, kHeight)));
+    for (auto _ : state) benchmark::DoNotOptimize(host::decodeBitmap(path));
+    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+BENCHMARK(BM_Decode24Bit)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeRle8(benchmark::State& state) {
+    test::TempHost temp;
+    std::string path = temp.writeFile("runs.bmp", runLengthFile());
+    for (auto _ : state) benchmark::DoNotOptimize(host::decodeBitmap(path));
+    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+BENCHMARK(BM_DecodeRle8)->Unit(benchmark::kMillisecond);
+
+void BM_PictureFileWallpaper(benchmark::State& state) {
+    test::TempHost temp;
+    test::mapDrive(temp, 'D', temp.root() + "/work");
+    temp.writeFile("work/tile.bmp", test::bitmapFile24(64, 64, test::tellingPixels(64, 64)));
+    WriteProfileString("Desktop", "TileWallPaper", state.range(0) ? "1" : "0");
+    host::setDesktopForTesting(host::makePictureFileDesktop());
+    for (auto _ : state) benchmark::DoNotOptimize(SystemParametersInfo(SPI_SETDESKWALLPAPER, 0, const_cast<char*>("D:\\TILE.BMP"), 0));
+    host::setDesktopForTesting(nullptr);
+}
+BENCHMARK(BM_PictureFileWallpaper)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
