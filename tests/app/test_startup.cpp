@@ -1,0 +1,177 @@
+// Start-up as a person meets it: the first list from the command line, LastFile or a new
+// list; the display settings read from the profile as they stand; the window ending as an
+// icon whatever the launch asked; a second copy that warns and goes; a first list that cannot
+// be opened ending the program through its normal exit.
+#include "tests/app/velmora_fixture.h"
+
+#include "platform/afx/afxwin.h"
+#include "platform/win/message_box.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+using testing_support::MessageBoxView;
+using velmora_test::VelmoraTest;
+
+class StartupTest : public VelmoraTest {
+protected:
+    // The framework's failure message for a first list it cannot open: the application's
+    // name as caption and the exclamation icon. The test presses OK.
+    void expectFailureToOpen() {
+        expectMessageBox([](MessageBoxView& box) {
+            EXPECT_EQ(box.caption(), std::string(AfxGetAppName()));
+            EXPECT_EQ(box.type() & MB_ICONMASK, MB_ICONEXCLAMATION);
+            box.press(IDOK);
+        });
+    }
+
+    // Start-up ended with no main window, and the program ends through its exit step.
+    void expectTheProgramToEnd() {
+        EXPECT_TRUE(initResult());
+        EXPECT_EQ(mainWindow(), nullptr);
+        EXPECT_EQ(finish(), 0);
+    }
+
+    void expectANewList() {
+        ASSERT_NE(mainWindow(), nullptr);
+        EXPECT_EQ(testing_support::windowText(mainWindow()), "Velmora - wplist");
+        EXPECT_EQ(document().m_wallpapers.GetCount(), 0);
+        EXPECT_EQ(finish(), 0);
+    }
+};
+
+TEST_F(StartupTest, WithoutAProfileANewListStartsAsAnIconWithTheDefaultSettings) {
+    startVelmora();
+    ASSERT_TRUE(initResult());
+    ASSERT_NE(mainWindow(), nullptr);
+    EXPECT_TRUE(IsIconic(mainWindow()));
+    CVelmoraDoc& doc = document();
+    EXPECT_EQ(doc.m_bAuto, 1);
+    EXPECT_EQ(doc.m_bRandom, 0);
+    EXPECT_EQ(doc.m_bCenter, 0);
+    EXPECT_EQ(doc.m_nPeriod, 180);
+    EXPECT_EQ(doc.m_nCountdown, 180);
+    expectANewList();
+    // Start-up and exit write nothing of their own: no profile, and no WIN.INI without a change.
+    EXPECT_EQ(readFile(profilePath()), "<missing>");
+    EXPECT_EQ(readFile(winIniPath()), "<missing>");
+}
+
+struct SettingsCase {
+    const char* action;  // lines of [Action]
+    std::int16_t autoChange, random, center, period;
+};
+
+TEST_F(StartupTest, TheFourSettingsAreReadAsTheyStandWithoutARangeCheck) {
+    const SettingsCase cases[] = {
+        {"", 1, 0, 0, 180},
+        {"Auto=0\r\nRandom=1\r\nCenter=1\r\nPeriod=30\r\n", 0, 1, 1, 30},
+        {"Period=30\r\nCenter=1\r\nRandom=1\r\nAuto=0\r\n", 0, 1, 1, 30},
+        {"Auto=7\r\nRandom=-2\r\nCenter=3\r\nPeriod=-3\r\n", 7, -2, 3, -3},
+        {"Period=0\r\n", 1, 0, 0, 0},
+        {"Period=abc\r\nAuto=\r\n", 0, 0, 0, 0},
+        {"Period=12abc\r\n", 1, 0, 0, 12},
+        {"Period=40000\r\n", 1, 0, 0, -25536},  // kept in 16 bits
+        {"Period=65716\r\n", 1, 0, 0, 180},
+    };
+    for (const SettingsCase& c : cases) {
+        SCOPED_TRACE(c.action);
+        writeProfile(std::string("[Action]\r\n") + c.action + "[Other]\r\nPeriod=99\r\nAuto=5\r\n");
+        ResetRandomSource();
+        startVelmora();
+        ASSERT_NE(mainWindow(), nullptr);
+        CVelmoraDoc& doc = document();
+        EXPECT_EQ(doc.m_bAuto, c.autoChange);
+        EXPECT_EQ(doc.m_bRandom, c.random);
+        EXPECT_EQ(doc.m_bCenter, c.center);
+        EXPECT_EQ(doc.m_nPeriod, c.period);
+        EXPECT_EQ(doc.m_nCountdown, c.period);
+        EXPECT_EQ(finish(), 0);
+    }
+}
+
+struct LastFileCase {
+    const char* profile;
+    bool newList;  // else an attempt to open the named file, which is not there
+};
+
+TEST_F(StartupTest, OnlyTheExactTextNoneInLastFileMeansANewList) {
+    const LastFileCase cases[] = {
+        {"[Action]\r\nLastFile=(NONE)\r\n", true},
+        {"[Action]\r\nPeriod=180\r\n", true},
+        {"[Other]\r\nLastFile=C:\\ELSEWHERE.VM\r\n", true},
+        {"[Action]\r\nLastFile=(none)\r\n", false},
+        {"[Action]\r\nLastFile=(NONE)X\r\n", false},
+        {"[Action]\r\nLastFile=C:\\MISSING.VM\r\n", false},
+    };
+    for (const LastFileCase& c : cases) {
+        SCOPED_TRACE(c.profile);
+        writeProfile(c.profile);
+        if (!c.newList) expectFailureToOpen();
+        startVelmora();
+        reportUnusedExpectations();
+        if (c.newList) {
+            expectANewList();
+        } else {
+            expectTheProgramToEnd();
+        }
+    }
+}
+
+TEST_F(StartupTest, TheCommandLineComesBeforeLastFile) {
+    writeProfile("[Action]\r\nLastFile=(NONE)\r\n");
+    expectFailureToOpen();
+    startVelmora("C:\\MISSING.VM");
+    expectTheProgramToEnd();
+}
+
+TEST_F(StartupTest, ASecondCopyWarnsFinishesItsStartUpAndEndsByItself) {
+    const std::string profile = "[Action]\r\nAuto=1\r\nPeriod=0\r\n[Recent File List]\r\nFile1=C:\\A.VM\r\n";
+    writeProfile(profile);
+    startAsSecondCopy();
+    expectMessageBox([](MessageBoxView& box) {
+        EXPECT_EQ(box.text(), "このアプリケーションは複数実行できません"_sj);
+        EXPECT_EQ(box.caption(), "エラー"_sj);
+        EXPECT_EQ(box.type(), static_cast<UINT>(MB_OK));
+        EXPECT_EQ(box.owner(), nullptr);
+        box.press(IDOK);
+    });
+    startVelmora();
+    reportUnusedExpectations();
+
+    // Start-up went on to its end: the list, the window as an icon, the settings.
+    ASSERT_TRUE(initResult());
+    ASSERT_NE(mainWindow(), nullptr);
+    EXPECT_TRUE(IsIconic(mainWindow()));
+    EXPECT_EQ(document().m_nPeriod, 0);
+
+    // The loop ends at once with the quit request start-up left for it, before any tick: a
+    // loop that waited instead would fail the harness.
+    EXPECT_EQ(app()->Run(), 0);
+    EXPECT_EQ(finish(), 0);
+
+    // What the first copy works with stays as it was: no wallpaper, no WIN.INI, the profile.
+    EXPECT_TRUE(desktop->calls.empty());
+    EXPECT_EQ(readFile(winIniPath()), "<missing>");
+    EXPECT_EQ(readFile(profilePath()), profile);
+}
+
+TEST_F(StartupTest, EveryLaunchStateEndsAsAnIconThatIsNotActive) {
+    for (int nCmdShow : {SW_SHOWNORMAL, SW_SHOWMAXIMIZED, SW_SHOWMINIMIZED, SW_SHOW, SW_SHOWNOACTIVATE, SW_SHOWNA}) {
+        SCOPED_TRACE(nCmdShow);
+        startVelmora("", nCmdShow);
+        HWND main = mainWindow();
+        ASSERT_NE(main, nullptr);
+        EXPECT_TRUE(IsWindowVisible(main));
+        EXPECT_TRUE(IsIconic(main));
+        EXPECT_FALSE(IsZoomed(main));
+        EXPECT_NE(GetActiveWindow(), main);
+        EXPECT_EQ(finish(), 0);
+    }
+}
+
+}  // namespace

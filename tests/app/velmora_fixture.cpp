@@ -1,0 +1,120 @@
+#include "tests/app/velmora_fixture.h"
+
+#include "platform/afx/afxwin.h"
+#include "platform/win/profile.h"
+#include "platform/win/window_host.h"
+#include "res/resource.h"
+#include "tests/support/bitmap_files.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace velmora_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+void writeBytes(const std::string& hostPath, const std::string& bytes) {
+    fs::create_directories(fs::path(hostPath).parent_path());
+    std::ofstream(hostPath, std::ios::binary) << bytes;
+}
+
+}  // namespace
+
+void VelmoraTest::SetUp() {
+    ProgramHarness::SetUp();
+    ResetRandomSource();
+}
+
+std::string VelmoraTest::profilePath() const {
+    return tempPath("XDG_CONFIG_HOME") + "/velmora/" + static_cast<LPCSTR>(AfxGetModuleTitle()) + ".INI";
+}
+
+void VelmoraTest::writeProfile(const std::string& bytes) const { writeBytes(profilePath(), bytes); }
+
+std::string VelmoraTest::readFile(const std::string& hostPath) {
+    std::ifstream in(hostPath, std::ios::binary);
+    if (!in) return "<missing>";
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string VelmoraTest::winIniPath() const { return tempPath("XDG_CONFIG_HOME") + "/velmora/WIN.INI"; }
+
+std::string VelmoraTest::tileWallPaper() const {
+    char value[64];
+    GetProfileString("Desktop", "TileWallPaper", "<missing>", value, sizeof value);
+    return value;
+}
+
+void VelmoraTest::startVelmora(const std::string& cmdLine, int nCmdShow) { start<CVelmoraApp>(cmdLine, nCmdShow); }
+
+CVelmoraDoc& VelmoraTest::document() const {
+    auto* frame = dynamic_cast<CFrameWnd*>(app()->m_pMainWnd);
+    EXPECT_NE(frame, nullptr) << "no main window";
+    auto* doc = frame != nullptr ? dynamic_cast<CVelmoraDoc*>(frame->GetActiveDocument()) : nullptr;
+    EXPECT_NE(doc, nullptr) << "no document";
+    return *doc;
+}
+
+HWND VelmoraTest::view() const {
+    auto* frame = dynamic_cast<CFrameWnd*>(app()->m_pMainWnd);
+    CView* pView = frame != nullptr ? frame->GetActiveView() : nullptr;
+    return pView != nullptr ? pView->m_hWnd : nullptr;
+}
+
+HWND VelmoraTest::nextButton() const { return GetDlgItem(view(), IDC_NEXT); }
+
+void VelmoraTest::restoreFromIcon() const {
+    QWidget* frame = host::widgetOf(mainWindow())->window();
+    frame->setWindowState(Qt::WindowNoState);
+    host::pumpMessages();
+}
+
+void VelmoraTest::pressNext() const {
+    if (IsIconic(mainWindow())) restoreFromIcon();
+    testing_support::click(nextButton());
+}
+
+std::string VelmoraTest::bitmapPath(int i) { return "C:\\WALL\\B" + std::to_string(i) + ".BMP"; }
+
+std::string VelmoraTest::bitmap(int i) const {
+    writeBytes(tempPath("HOME") + "/WALL/B" + std::to_string(i) + ".BMP",
+               test::bitmapFile24(1, 1, {static_cast<std::uint32_t>(i)}));
+    return bitmapPath(i);
+}
+
+std::vector<std::string> VelmoraTest::bitmaps(int n) const {
+    std::vector<std::string> paths;
+    for (int i = 0; i < n; ++i) paths.push_back(bitmap(i));
+    return paths;
+}
+
+void VelmoraTest::useList(const std::vector<std::string>& paths, int index) const {
+    CWallpaperList& list = document().m_wallpapers;
+    list.RemoveAll();
+    for (const std::string& path : paths) list.AddTail(path.c_str());
+    list.m_nIndex = static_cast<std::int16_t>(index);
+}
+
+std::vector<int> VelmoraTest::applied() const {
+    std::vector<int> numbers;
+    for (const auto& call : desktop->calls) numbers.push_back(static_cast<int>(call.picture.pixels.at(0) & 0xFFFFFF));
+    return numbers;
+}
+
+std::vector<int> VelmoraTest::secondsWithAChange(int seconds) {
+    std::vector<int> changed;
+    for (int second = 1; second <= seconds; ++second) {
+        std::size_t before = desktop->calls.size();
+        advance(1);
+        if (desktop->calls.size() != before) changed.push_back(second);
+    }
+    return changed;
+}
+
+}  // namespace velmora_test
