@@ -15,18 +15,8 @@ namespace {
 using namespace framework_test;
 using testing_support::MessageBoxView;
 
-class FrameWndTest : public testing_support::ProgramHarness {
+class FrameWndTest : public FrameworkTest {
 protected:
-    void SetUp() override {
-        ProgramHarness::SetUp();
-        useResources(&resources());
-        log().clear();
-    }
-    void TearDown() override {
-        CTestDoc::failNew = false;
-        CTestView::failCreate = false;
-        ProgramHarness::TearDown();
-    }
 
     CFrameWnd* frame() const { return static_cast<CFrameWnd*>(CWnd::FromHandlePermanent(mainWindow())); }
     HWND view() const { return GetDlgItem(mainWindow(), AFX_IDW_PANE_FIRST); }
