@@ -45,5 +45,3 @@ void BM_RouteToTheApplication(benchmark::State& state) {
 BENCHMARK(BM_RouteToTheApplication);
 
 }  // namespace
-
-BENCHMARK_MAIN();
