@@ -13,6 +13,9 @@ public:
     BOOL InitInstance() override;
 
     afx_msg void OnAppAbout();
+    // The display options dialog; then, however it ended, the four settings go to the
+    // profile and the countdown starts again.
+    afx_msg void OnDisplayOptions();
 
 protected:
     DECLARE_MESSAGE_MAP()
