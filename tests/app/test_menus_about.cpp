@@ -5,6 +5,7 @@
 #include "platform/win/sjis_literal.h"
 #include "platform/win/window_host.h"
 #include "res/resource.h"
+#include "res/velmora_resources.h"
 #include "tests/support/harness.h"
 
 #include <QAction>
@@ -172,6 +173,20 @@ TEST_F(MenusAboutTest, TheAboutBoxOpensFromTheHelpMenuAndClosesEveryWayWhileTheC
     EXPECT_EQ(finish(), 0);
 }
 
+TEST_F(MenusAboutTest, WithoutItsTemplateTheAboutCommandShowsNothingAndTheProgramGoesOn) {
+    ResourceSet withoutAbout = VelmoraResources();
+    std::erase_if(withoutAbout.dialogs, [](const DialogResource& d) { return d.id == IDD_ABOUTBOX; });
+    useResources(&withoutAbout);
+    startRestored();
+    std::int16_t before = document()->m_nCountdown;
+    // Any dialog or message box opening here fails the test.
+    EXPECT_TRUE(testing_support::pickMenuItem(mainWindow(), ID_APP_ABOUT));
+    EXPECT_TRUE(IsWindowEnabled(mainWindow()));
+    advance(2);
+    EXPECT_EQ(document()->m_nCountdown, before - 2);
+    EXPECT_EQ(finish(), 0);
+}
+
 TEST_F(MenusAboutTest, TheWindowAndItsIconShowTheProgramsIcon) {
     startRestored();
     QImage icon = host::imageOf(LoadIcon(nullptr, MAKEINTRESOURCE(IDR_MAINFRAME)));
@@ -180,6 +195,24 @@ TEST_F(MenusAboutTest, TheWindowAndItsIconShowTheProgramsIcon) {
     ASSERT_FALSE(windowIcon.isNull());
     EXPECT_EQ(windowIcon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
               icon.convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(finish(), 0);
+}
+
+TEST_F(MenusAboutTest, TheFrameworksMessagesTakeTheApplicationNameAsCaption) {
+    std::string caption;
+    UINT type = 0;
+    expectMessageBox([&](testing_support::MessageBoxView& box) {
+        caption = box.caption();
+        type = box.type();
+        EXPECT_FALSE(box.text().empty());
+        box.press(IDOK);
+    });
+    ResetRandomSource();
+    start<CVelmoraApp>("C:\\MISSING.VM");
+    reportUnusedExpectations();
+    EXPECT_EQ(caption, "Windows アプリケーション VELMORA"_sj);
+    EXPECT_EQ(type, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_EQ(mainWindow(), nullptr) << "without its first list the program ends";
     EXPECT_EQ(finish(), 0);
 }
 
