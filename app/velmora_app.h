@@ -13,6 +13,8 @@ public:
     BOOL InitInstance() override;
 
     afx_msg void OnAppAbout();
+    // Runs the list editor on a copy of the document's list; OK puts the copy back.
+    afx_msg void OnEditList();
 
 protected:
     DECLARE_MESSAGE_MAP()
