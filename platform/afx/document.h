@@ -65,7 +65,8 @@ public:
 protected:
     CDocument() = default;
 
-    // Saves to lpszPathName, or to a name the user picks when it is null.
+    // Saves to lpszPathName and, with bReplace, records it as the document's file. Without
+    // a name there is nothing to save under yet (no dialog asks for one): FALSE.
     virtual BOOL DoSave(LPCSTR lpszPathName, BOOL bReplace = TRUE);
 
     afx_msg void OnFileSave();
