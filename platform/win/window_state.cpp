@@ -5,6 +5,7 @@
 #include "platform/win/window_object.h"
 
 #include <QGuiApplication>
+#include <QWindow>
 #include <QWidget>
 
 namespace host {
@@ -70,6 +71,16 @@ void showTopLevel(Window& w, const ShowCommand& c) {
     still->style = after;
     FrameWidget* frame = still->frame;
     bool was = std::exchange(frame->applyingState, true);
+    // A window shown a moment ago and not mapped yet keeps Qt's request to activate it until
+    // the window manager maps it, and that request restores an icon. A program that shows its
+    // main window and minimises it at once (start-up does) would end with a normal window, so
+    // the native window starts again, hidden, and is shown as an icon.
+    QWindow* native = frame->windowHandle();
+    bool mapping = native != nullptr && frame->isVisible() && !native->isExposed();
+    if (c.show && mapping && (after & WS_MINIMIZE) && !(before & WS_MINIMIZE)) {
+        frame->hide();
+        native->destroy();
+    }
     frame->setAttribute(Qt::WA_ShowWithoutActivating, !c.activate);
     frame->setWindowState(qtStates(after));
     frame->setVisible(c.show);
