@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 constexpr UINT kLoad = CFile::modeRead | CFile::shareDenyWrite;
 
-const std::string kOldList("\x02\x00\x01" "A\x01" "B\x00\x43\x00\x01\x00", 12);
+const std::string kOldList("\x02\x00\x01" "A\x01" "B\x00\x43\x00\x01\x00", 11);
 
 class SafeSaveTest : public ::testing::Test {
 protected:
