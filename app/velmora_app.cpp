@@ -3,13 +3,18 @@
 #include "core/velmora_doc.h"
 #include "res/resource.h"
 #include "ui/about_dlg.h"
+#include "ui/display_dlg.h"
+#include "ui/edit_list_dlg.h"
 #include "ui/main_frame.h"
 #include "ui/velmora_view.h"
 
 #include <cstring>
+#include <memory>
 
 BEGIN_MESSAGE_MAP(CVelmoraApp, CWinApp)
     ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+    ON_COMMAND(ID_WALLPAPER_EDIT_LIST, OnEditList)
+    ON_COMMAND(ID_WALLPAPER_DISPLAY, OnDisplayOptions)
     ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
     ON_COMMAND(ID_FILE_OPEN, CWinApp::OnFileOpen)
 END_MESSAGE_MAP()
@@ -67,4 +72,29 @@ BOOL CVelmoraApp::InitInstance() {
 void CVelmoraApp::OnAppAbout() {
     CAboutDlg aboutDlg;
     aboutDlg.DoModal();
+}
+
+void CVelmoraApp::OnEditList() {
+    auto pDlg = std::make_unique<CEditListDlg>(m_pMainWnd);
+    auto* pDoc = static_cast<CVelmoraDoc*>(static_cast<CFrameWnd*>(m_pMainWnd)->GetActiveDocument());
+    pDlg->m_list = pDoc->m_wallpapers;
+    // Cancel, or a dialog that never appeared (-1), leaves the document's list as it was.
+    // Neither way marks the document modified.
+    if (pDlg->DoModal() == IDOK) pDoc->m_wallpapers = pDlg->m_list;
+}
+
+void CVelmoraApp::OnDisplayOptions() {
+    auto* pDoc = static_cast<CVelmoraDoc*>(static_cast<CFrameWnd*>(m_pMainWnd)->GetActiveDocument());
+    auto pDlg = std::make_unique<CDisplayDlg>(m_pMainWnd);
+    pDlg->SetSettings(*pDoc);
+    // Only Cancel keeps the document's settings. A dialog that could not be shown gives
+    // -1 and hands back the values it was given.
+    if (pDlg->DoModal() != IDCANCEL) pDlg->GetSettings(*pDoc);
+    pDlg.reset();
+
+    WriteProfileInt("Action", "Auto", pDoc->m_bAuto);
+    WriteProfileInt("Action", "Random", pDoc->m_bRandom);
+    WriteProfileInt("Action", "Center", pDoc->m_bCenter);
+    WriteProfileInt("Action", "Period", pDoc->m_nPeriod);
+    pDoc->ResetCountdown();
 }

@@ -13,6 +13,11 @@ public:
     BOOL InitInstance() override;
 
     afx_msg void OnAppAbout();
+    // Runs the list editor on a copy of the document's list; OK puts the copy back.
+    afx_msg void OnEditList();
+    // The display options dialog; then, however it ended, the four settings go to the
+    // profile and the countdown starts again.
+    afx_msg void OnDisplayOptions();
 
 protected:
     DECLARE_MESSAGE_MAP()

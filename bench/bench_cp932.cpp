@@ -30,5 +30,3 @@ void BM_Lstrcmpi(benchmark::State& state) {
 BENCHMARK(BM_Lstrcmpi);
 
 }  // namespace
-
-BENCHMARK_MAIN();

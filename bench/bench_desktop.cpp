@@ -38,5 +38,3 @@ void BM_StorePicture(benchmark::State& state) {
 BENCHMARK(BM_StorePicture)->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

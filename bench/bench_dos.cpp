@@ -45,5 +45,3 @@ void BM_DirListEntries(benchmark::State& state) {
 BENCHMARK(BM_DirListEntries)->Arg(100)->Arg(2000);
 
 }  // namespace
-
-BENCHMARK_MAIN();

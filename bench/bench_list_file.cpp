@@ -48,5 +48,3 @@ void BM_SaveList(benchmark::State& state) {
 BENCHMARK(BM_SaveList)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -79,12 +79,3 @@ void BM_UnsortedFill32767(benchmark::State& state) {
 BENCHMARK(BM_UnsortedFill32767)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    host::initHost(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -77,12 +77,3 @@ void BM_IdleLoopWakeUps(benchmark::State& state) {
 BENCHMARK(BM_IdleLoopWakeUps)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    host::initHost(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -31,5 +31,3 @@ void BM_WritePrivateProfileString(benchmark::State& state) {
 BENCHMARK(BM_WritePrivateProfileString);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -62,5 +62,3 @@ void BM_PictureFileWallpaper(benchmark::State& state) {
 BENCHMARK(BM_PictureFileWallpaper)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -9,7 +9,6 @@ constexpr BYTE kCtrl = FVIRTKEY | FNOINVERT | FCONTROL;
 constexpr BYTE kShift = FVIRTKEY | FNOINVERT | FSHIFT;
 constexpr BYTE kAlt = FVIRTKEY | FNOINVERT | FALT;
 constexpr BYTE kPlain = FVIRTKEY | FNOINVERT;
-constexpr BYTE kLast = 0x80;
 
 }  // namespace
 
@@ -27,7 +26,7 @@ const std::vector<AccelResource>& VelmoraAccelerators() {
         {kCtrl, VK_INSERT, ID_EDIT_COPY},
         {kShift, VK_INSERT, ID_EDIT_PASTE},
         {kCtrl, 'X', ID_EDIT_CUT},
-        {kCtrl | kLast, 'Z', ID_EDIT_UNDO},
+        {kCtrl | ACCEL_END, 'Z', ID_EDIT_UNDO},
     };
     return table;
 }

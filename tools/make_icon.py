@@ -1,69 +1,42 @@
 #!/usr/bin/env python3
-"""Draws Velmora's desktop icon: a 32 x 32 picture in the 16 colours of the Windows palette,
-a monitor whose screen shows a tiled wallpaper, and writes it as PNG at
-the sizes desktops look for (each pixel enlarged to a square, 16 taking every other pixel).
+"""Writes Velmora's desktop icon as PNG files at the sizes desktops look for, from the one
+drawing of the icon in res/icon.cpp (its palette and its rows), so the desktop entry shows
+the same picture as the window, the taskbar and the About box. Each pixel is enlarged to a
+square; the 16-pixel file takes every other pixel.
 
-Usage: tools/make_icon.py OUTPUT_FOLDER   (writes OUTPUT_FOLDER/<n>x<n>.png)
+Usage: tools/make_icon.py [OUTPUT_FOLDER]   (default res/linux/icons; writes <n>x<n>.png)
 """
+import re
 import struct
 import sys
 import zlib
 from pathlib import Path
 
-# The 16 colours of the Windows palette, by the letters the drawing uses.
-PALETTE = {
-    ".": None,              # transparent
-    "k": (0, 0, 0),
-    "r": (128, 0, 0),
-    "g": (0, 128, 0),
-    "y": (128, 128, 0),
-    "b": (0, 0, 128),
-    "m": (128, 0, 128),
-    "c": (0, 128, 128),
-    "s": (192, 192, 192),
-    "d": (128, 128, 128),
-    "R": (255, 0, 0),
-    "G": (0, 255, 0),
-    "Y": (255, 255, 0),
-    "B": (0, 0, 255),
-    "M": (255, 0, 255),
-    "C": (0, 255, 255),
-    "w": (255, 255, 255),
-}
+SOURCE = Path(__file__).resolve().parent.parent / "res" / "icon.cpp"
+SIZES = (16, 32, 48, 64, 128, 256)
 
-def drawing():
-    """The 32 x 32 picture as rows of palette letters."""
-    grid = [["." for _ in range(32)] for _ in range(32)]
 
-    def fill(left, top, right, bottom, letter):
-        for y in range(top, bottom + 1):
-            for x in range(left, right + 1):
-                grid[y][x] = letter
+def read_icon(source):
+    """The icon's width, height, palette (r, g, b) and rows from the resource source."""
+    text = source.read_text(encoding="utf-8")
+    # Comments may quote rows or colours; only the initialiser counts.
+    text = re.sub(r"//[^\n]*", "", text)
+    body = text[text.index("IconResource icon = {"):]
+    width, height = (int(n) for n in re.findall(r"\{\s*(\d+)\s*,\s*(\d+)\s*,", body)[0])
+    palette_text = re.search(r"\{\s*(0x[0-9A-Fa-f]{6}(?:\s*,\s*0x[0-9A-Fa-f]{6})*)\s*,?\s*\}", body).group(1)
+    palette = [int(v, 16) for v in re.findall(r"0x([0-9A-Fa-f]{6})", palette_text)]
+    rows = re.findall(r'"([^"]*)"', body)
+    if len(palette) != 16 or len(rows) != height or any(len(row) != width for row in rows):
+        sys.exit(f"{source}: expected 16 colours and {height} rows of {width} pixels")
+    colours = [((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF) for v in palette]
+    return width, height, colours, rows
 
-    # The monitor: black outline, light face lit from the top-left, shadow at the bottom-right.
-    fill(1, 1, 30, 23, "k")
-    fill(2, 2, 29, 22, "s")
-    fill(2, 2, 29, 2, "w")
-    fill(2, 2, 2, 22, "w")
-    fill(3, 22, 29, 22, "d")
-    fill(29, 3, 29, 22, "d")
-    # The screen, tiled with a small wallpaper: sky, sun and hill, four tiles of 12 x 8.
-    fill(4, 4, 27, 19, "k")
-    for top in (5, 12):
-        for left in (5, 16):
-            fill(left, top, left + 10, top + 6, "C")
-            fill(left + 1, top + 1, left + 2, top + 2, "Y")
-            fill(left, top + 5, left + 10, top + 6, "G")
-            fill(left + 4, top + 4, left + 10, top + 4, "G")
-            fill(left, top + 6, left + 10, top + 6, "g")
-    # The power light and the stand.
-    fill(25, 21, 26, 21, "G")
-    fill(12, 24, 19, 26, "k")
-    fill(13, 24, 18, 25, "d")
-    fill(8, 27, 23, 30, "k")
-    fill(9, 28, 22, 28, "w")
-    fill(9, 29, 22, 29, "d")
-    return ["".join(row) for row in grid]
+
+def pixel(colours, digit):
+    """(r, g, b, a) of one pixel; anything but a hexadecimal digit is transparent."""
+    if digit in "0123456789ABCDEFabcdef":
+        return (*colours[int(digit, 16)], 255)
+    return (0, 0, 0, 0)
 
 
 def png(width, height, pixels):
@@ -78,23 +51,17 @@ def png(width, height, pixels):
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 
-def scaled(size):
-    picture = drawing()
-    out = []
-    for y in range(size):
-        row = []
-        for x in range(size):
-            colour = PALETTE[picture[y * 32 // size][x * 32 // size]]
-            row.append((0, 0, 0, 0) if colour is None else (*colour, 255))
-        out.append(row)
-    return out
+def scaled(icon, size):
+    width, height, colours, rows = icon
+    return [[pixel(colours, rows[y * height // size][x * width // size]) for x in range(size)] for y in range(size)]
 
 
 def main():
-    folder = Path(sys.argv[1])
+    folder = Path(sys.argv[1]) if len(sys.argv) > 1 else SOURCE.parent / "linux" / "icons"
     folder.mkdir(parents=True, exist_ok=True)
-    for size in (16, 32, 48, 64, 128, 256):
-        (folder / f"{size}x{size}.png").write_bytes(png(size, size, scaled(size)))
+    icon = read_icon(SOURCE)
+    for size in SIZES:
+        (folder / f"{size}x{size}.png").write_bytes(png(size, size, scaled(icon, size)))
 
 
 if __name__ == "__main__":

@@ -42,8 +42,6 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();
 
-    friend class CDocument;
-
     DECLARE_MESSAGE_MAP()
 };
 

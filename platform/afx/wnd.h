@@ -132,7 +132,6 @@ protected:
     // that are not the framework's own (dialogs); nullptr means ::DefWindowProc.
     WNDPROC m_pfnSuper = nullptr;
 
-    friend LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
     friend void AfxHookWindowCreate(CWnd* pWnd);
 
     DECLARE_MESSAGE_MAP()

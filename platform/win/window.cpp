@@ -5,7 +5,9 @@
 #include "platform/win/dialog.h"
 #include "platform/win/host_widgets.h"
 #include "platform/win/message_queue.h"
+#include "platform/win/resources.h"
 #include "platform/win/timer_queue.h"
+#include "platform/win/window_icon.h"
 #include "platform/win/window_object.h"
 #include "platform/win/qt_text.h"
 
@@ -214,6 +216,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
 
     if (auto hook = std::exchange(host::g_createHook, nullptr)) hook(hwnd);
     if (w.menu && host::g_menuAttacher) host::g_menuAttacher(hwnd, w.menu);
+    // The class icon is the window's icon, in its title bar and while it is minimised.
+    if (!w.isChild() && cls->wc.hIcon) host::setWindowIcon(hwnd, host::iconOf(cls->wc.hIcon));
     if (!SendMessage(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs)) ||
         SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
         DestroyWindow(hwnd);

@@ -218,4 +218,17 @@ void CTestApp::OnFails() {
     AfxThrowMemoryException();
 }
 
+void FrameworkTest::SetUp() {
+    ProgramHarness::SetUp();
+    useResources(&resources());
+    log().clear();
+}
+
+void FrameworkTest::TearDown() {
+    CTestDoc::failNew = false;
+    CTestDoc::open = CTestDoc::Open::Framework;
+    CTestView::failCreate = false;
+    ProgramHarness::TearDown();
+}
+
 }  // namespace framework_test

@@ -6,6 +6,7 @@
 
 #include "platform/afx/afxwin.h"
 #include "platform/win/resources.h"
+#include "tests/support/harness.h"
 
 #include <string>
 #include <vector>
@@ -111,6 +112,14 @@ protected:
     afx_msg void OnFails();
 
     DECLARE_MESSAGE_MAP()
+};
+
+// The fixture of the framework's tests: the harness on these resources, the log empty and
+// every test switch back to normal afterwards.
+class FrameworkTest : public testing_support::ProgramHarness {
+protected:
+    void SetUp() override;
+    void TearDown() override;
 };
 
 }  // namespace framework_test

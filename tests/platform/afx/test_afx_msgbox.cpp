@@ -11,13 +11,7 @@ using namespace framework_test;
 using testing_support::DialogView;
 using testing_support::MessageBoxView;
 
-class AfxMessageBoxTest : public testing_support::ProgramHarness {
-protected:
-    void SetUp() override {
-        ProgramHarness::SetUp();
-        useResources(&resources());
-    }
-};
+class AfxMessageBoxTest : public FrameworkTest {};
 
 struct StyleCase {
     UINT type;

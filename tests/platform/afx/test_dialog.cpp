@@ -40,14 +40,7 @@ protected:
     }
 };
 
-class DialogTest : public testing_support::ProgramHarness {
-protected:
-    void SetUp() override {
-        ProgramHarness::SetUp();
-        useResources(&resources());
-        log().clear();
-    }
-};
+class DialogTest : public FrameworkTest {};
 
 struct EndCase {
     const char* how;

@@ -13,17 +13,8 @@ namespace {
 using namespace framework_test;
 using testing_support::MessageBoxView;
 
-class DocTemplateTest : public testing_support::ProgramHarness {
+class DocTemplateTest : public FrameworkTest {
 protected:
-    void SetUp() override {
-        ProgramHarness::SetUp();
-        useResources(&resources());
-        log().clear();
-    }
-    void TearDown() override {
-        CTestDoc::open = CTestDoc::Open::Framework;
-        ProgramHarness::TearDown();
-    }
 
     CDocument* document() const {
         return static_cast<CFrameWnd*>(CWnd::FromHandlePermanent(mainWindow()))->GetActiveDocument();

@@ -2,7 +2,6 @@
 // document without a file, and the message each cause of a failed load or save brings.
 #include "platform/afx/afxwin.h"
 #include "tests/support/framework_app.h"
-#include "tests/support/harness.h"
 
 #include <gtest/gtest.h>
 
@@ -36,10 +35,10 @@ public:
     using CDocument::ReportSaveLoadException;
 };
 
-class DocumentTest : public testing_support::ProgramHarness {
+class DocumentTest : public FrameworkTest {
 protected:
     void SetUp() override {
-        ProgramHarness::SetUp();
+        FrameworkTest::SetUp();
         useResources(&resourcesWithMessages());
     }
     CDocument* document() const {

@@ -3,10 +3,14 @@
 // document, frame, application, accelerators, the close handling and its question.
 #include "platform/afx/afxwin.h"
 #include "platform/win/menu.h"
+#include "platform/win/window_host.h"
 #include "tests/support/framework_app.h"
 #include "tests/support/harness.h"
 
 #include <QFileInfo>
+#include <QIcon>
+#include <QImage>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -15,18 +19,8 @@ namespace {
 using namespace framework_test;
 using testing_support::MessageBoxView;
 
-class FrameWndTest : public testing_support::ProgramHarness {
+class FrameWndTest : public FrameworkTest {
 protected:
-    void SetUp() override {
-        ProgramHarness::SetUp();
-        useResources(&resources());
-        log().clear();
-    }
-    void TearDown() override {
-        CTestDoc::failNew = false;
-        CTestView::failCreate = false;
-        ProgramHarness::TearDown();
-    }
 
     CFrameWnd* frame() const { return static_cast<CFrameWnd*>(CWnd::FromHandlePermanent(mainWindow())); }
     HWND view() const { return GetDlgItem(mainWindow(), AFX_IDW_PANE_FIRST); }
@@ -61,6 +55,10 @@ TEST_F(FrameWndTest, TheTemplateMakesTheFrameAndItsFormViewAndTitlesThem) {
               WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | FWS_ADDTOTITLE);
     EXPECT_NE(GetMenu(mainWindow()), nullptr);
     EXPECT_NE(pFrame->m_hAccelTable, nullptr);
+    // The resource's icon stands in the title bar and for the minimised window.
+    QImage icon = host::widgetOf(mainWindow())->window()->windowIcon().pixmap(4, 4).toImage();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.pixel(1, 0) & 0xFFFFFF, 0xFF0000u);
 
     // The client area holds 120 x 20 dialog units, and the view covers all of it.
     auto units = static_cast<DWORD>(GetDialogBaseUnits());

@@ -55,13 +55,8 @@ std::vector<int> selection(HWND list) {
     return rows;
 }
 
-class HarnessTest : public testing_support::ProgramHarness {
+class HarnessTest : public FrameworkTest {
 protected:
-    void SetUp() override {
-        ProgramHarness::SetUp();
-        useResources(&resources());
-        log().clear();
-    }
 
     // Runs `action`, keeping the failures it causes from failing this test; returns them.
     static std::vector<std::string> failuresOf(const std::function<void()>& action) {

@@ -19,13 +19,8 @@ namespace {
 
 using namespace framework_test;
 
-class WinAppTest : public testing_support::ProgramHarness {
+class WinAppTest : public FrameworkTest {
 protected:
-    void SetUp() override {
-        ProgramHarness::SetUp();
-        useResources(&resources());
-        log().clear();
-    }
 
     // The private profile of the application under test, as bytes.
     std::string profile() const {

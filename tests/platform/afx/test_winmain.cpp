@@ -16,12 +16,8 @@ namespace {
 using namespace framework_test;
 using testing_support::MessageBoxView;
 
-class WinMainTest : public testing_support::ProgramHarness {
+class WinMainTest : public FrameworkTest {
 protected:
-    void SetUp() override {
-        ProgramHarness::SetUp();
-        useResources(&resources());
-    }
     void makeFile(const std::string& relative) const {
         std::filesystem::path path = tempPath("HOME") + "/" + relative;
         std::filesystem::create_directories(path.parent_path());
@@ -89,7 +85,6 @@ TEST_F(WinMainTest, TheEntryRunsTheApplicationFromItsArgumentsToItsExitCode) {
     EXPECT_EQ(launched.previous, nullptr) << "no other copy runs";
     EXPECT_EQ(launched.cmdShow, SW_SHOWNORMAL);
     EXPECT_EQ(launched.m_pMainWnd, nullptr) << "the window left by the quit is gone";
-    CTestDoc::open = CTestDoc::Open::Framework;
 }
 
 TEST_F(WinMainTest, TerminationSignalsCloseTheMainWindowAsCloseDoes) {

@@ -53,12 +53,8 @@ BEGIN_MESSAGE_MAP(CProbeWnd, CWnd)
     ON_WM_TIMER()
 END_MESSAGE_MAP()
 
-class WndTest : public testing_support::ProgramHarness {
+class WndTest : public FrameworkTest {
 protected:
-    void SetUp() override {
-        ProgramHarness::SetUp();
-        useResources(&resources());
-    }
 
     // A top-level window of the recording class, taken over by the probe.
     BOOL createProbe(CProbeWnd& probe, const char* tag = "tag") {

@@ -1,0 +1,15 @@
+// The main of every benchmark program: the Qt host on the offscreen platform, then the benchmarks.
+#include "platform/win/window_host.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    host::initHost(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
