@@ -430,6 +430,27 @@ TEST_F(ListFilesTest, OpeningAThenBPutsBFirstInTheRecentFilesWrittenAtExit) {
               "[Recent File List]\r\nFile1=C:\\B.VM\r\nFile2=C:\\A.VM\r\nFile3=C:\\OLD1.VM\r\nFile4=C:\\OLD2.VM\r\n");
 }
 
+TEST_F(ListFilesTest, CtrlOCtrlSAndCtrlNWorkAsTheirMenuEntries) {
+    writeFile("A.VM", kExample);
+    start<CVelmoraApp>();
+    ShowWindow(mainWindow(), SW_RESTORE);
+    choose("A.VM");
+    testing_support::pressKey(mainWindow(), 'O', Qt::ControlModifier);
+    EXPECT_EQ(paths(), kExamplePaths);
+    pressNext();
+    testing_support::pressKey(mainWindow(), 'S', Qt::ControlModifier);
+    EXPECT_EQ(readFile("A.VM"), kExample.substr(0, 45) + word(2));
+    testing_support::pressKey(mainWindow(), 'N', Qt::ControlModifier);
+    EXPECT_TRUE(paths().empty());
+    EXPECT_EQ(title(), "Velmora - wplist");
+    expectFileDialog([](const host::FileDialogRequest& request) {
+        EXPECT_EQ(request.proposedName, "wplist.vm");
+        return std::nullopt;
+    });
+    testing_support::pressKey(mainWindow(), 'S', Qt::ControlModifier);
+    EXPECT_EQ(finish(), 0);
+}
+
 struct OpenFailureCase {
     const char* name;
     std::string text;
