@@ -19,11 +19,6 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string nameOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The file a path leads to through symbolic links. A link that leads nowhere gives the
 // name it leads to, where the file is then created, as writing through it would.
 int followLinks(std::string path, std::string& file) {
@@ -90,10 +85,11 @@ void syncFolder(const std::string& folder) {
     ::close(fd);
 }
 
-// A new, empty file beside the target, named after it and hidden, with the target's
-// permissions and owner (or, for a new target, the user's usual ones).
+// A new, empty file beside the target, hidden, with the target's permissions and owner
+// (or, for a new target, the user's usual ones). Its name is short, so that a target whose
+// name is as long as names may be still gets one.
 int createBeside(const std::string& target, const struct stat* old, std::string& temporary, int& fd) {
-    std::string stem = folderOf(target) + "/." + nameOf(target) + ".new-" + std::to_string(::getpid()) + "-";
+    std::string stem = folderOf(target) + "/.velmora-save-" + std::to_string(::getpid()) + "-";
     for (int attempt = 0;; ++attempt) {
         temporary = stem + std::to_string(attempt);
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

@@ -82,6 +82,17 @@ TEST_F(FileReplaceTest, AnExistingFileIsReplacedWholeAndKeepsItsPermissions) {
     EXPECT_EQ(names(), std::set<std::string>{"LIST.VM"});
 }
 
+TEST_F(FileReplaceTest, AFileWithTheLongestNameCanBeReplaced) {
+    const std::string name(255, 'x');
+    write(name, "old");
+    host::FileReplacement replacement;
+    ASSERT_EQ(replacement.begin(path(name)), 0);
+    ASSERT_TRUE(writeBytes(replacement, "new"));
+    EXPECT_EQ(replacement.commit(), 0);
+    EXPECT_EQ(read(name), "new");
+    EXPECT_EQ(names(), std::set<std::string>{name});
+}
+
 TEST_F(FileReplaceTest, AbandoningLeavesTheOldFileAndNothingElse) {
     write("LIST.VM", "old");
     {
