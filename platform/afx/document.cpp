@@ -1,15 +1,56 @@
 #include "platform/afx/document.h"
 
 #include "platform/afx/afx_msgbox.h"
+#include "platform/afx/archive.h"
 #include "platform/afx/doc_template.h"
+#include "platform/afx/safe_save.h"
 #include "platform/afx/view.h"
 #include "platform/afx/win_app.h"
 #include "platform/win/cp932.h"
 #include "platform/win/dos.h"
 
 #include <algorithm>
+#include <iterator>
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
+
+namespace {
+
+// The archive's causes that mean the file is not in the document's format.
+constexpr int kFormatCauses[] = {CArchiveException::endOfFile, CArchiveException::badIndex,
+                                 CArchiveException::badClass, CArchiveException::badSchema};
+
+// The file causes that have a message of their own, for loading and for saving.
+struct FileFailure {
+    int cause;
+    UINT nIDPLoad;
+    UINT nIDPSave;
+};
+
+constexpr FileFailure kFileFailures[] = {
+    {CFileException::fileNotFound, AFX_IDP_FAILED_INVALID_PATH, AFX_IDP_FAILED_INVALID_PATH},
+    {CFileException::badPath, AFX_IDP_FAILED_INVALID_PATH, AFX_IDP_FAILED_INVALID_PATH},
+    {CFileException::diskFull, AFX_IDP_FAILED_DISK_FULL, AFX_IDP_FAILED_DISK_FULL},
+    {CFileException::accessDenied, AFX_IDP_FAILED_ACCESS_READ, AFX_IDP_FAILED_ACCESS_WRITE},
+    {CFileException::generic, AFX_IDP_FAILED_IO_ERROR_READ, AFX_IDP_FAILED_IO_ERROR_WRITE},
+    {CFileException::badSeek, AFX_IDP_FAILED_IO_ERROR_READ, AFX_IDP_FAILED_IO_ERROR_WRITE},
+    {CFileException::hardIO, AFX_IDP_FAILED_IO_ERROR_READ, AFX_IDP_FAILED_IO_ERROR_WRITE},
+    {CFileException::tooManyOpenFiles, AFX_IDP_FAILED_IO_ERROR_READ, AFX_IDP_FAILED_IO_ERROR_WRITE},
+    {CFileException::invalidFile, AFX_IDP_FAILED_IO_ERROR_READ, AFX_IDP_FAILED_IO_ERROR_WRITE},
+    {CFileException::directoryFull, AFX_IDP_FAILED_IO_ERROR_READ, AFX_IDP_FAILED_IO_ERROR_WRITE},
+};
+
+// The name the save dialog proposes for a document without a file: its title cut to the
+// eight characters of a DOS name, and before the first character no file name should hold.
+CString proposedFileName(const CString& strTitle) {
+    CString name = strTitle.Left(8);
+    for (char chBad : {' ', '#', '%', ';', '/', '\\'}) {
+        if (int iBad = name.Find(chBad); iBad >= 0) name = name.Left(iBad);
+    }
+    return name;
+}
+
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
     ON_COMMAND(ID_FILE_SAVE, OnFileSave)
@@ -104,14 +145,68 @@ BOOL CDocument::OnNewDocument() {
     return TRUE;
 }
 
-BOOL CDocument::OnOpenDocument(LPCSTR) {
-    AfxMessageBox(AFX_IDP_FAILED_TO_OPEN_DOC);
-    return FALSE;
+BOOL CDocument::OnOpenDocument(LPCSTR lpszPathName) {
+    CFile file;
+    CFileException fe;
+    if (!file.Open(lpszPathName, CFile::modeRead | CFile::shareDenyWrite, &fe)) {
+        ReportSaveLoadException(lpszPathName, &fe, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+        return FALSE;
+    }
+    DeleteContents();
+    // Modified while it loads, so that a failure part-way shows in the flag.
+    SetModifiedFlag(TRUE);
+    CArchive loadArchive(&file, CArchive::load | CArchive::bNoFlushOnDelete);
+    try {
+        Serialize(loadArchive);
+        loadArchive.Close();
+        file.Close();
+    } catch (CException* e) {
+        file.Abort();
+        ReportSaveLoadException(lpszPathName, e, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+        e->Delete();
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    return TRUE;
 }
 
-BOOL CDocument::OnSaveDocument(LPCSTR) {
-    AfxMessageBox(AFX_IDP_FAILED_TO_SAVE_DOC);
-    return FALSE;
+BOOL CDocument::OnSaveDocument(LPCSTR lpszPathName) {
+    CSafeSaveFile file;
+    CFileException fe;
+    if (!file.Open(lpszPathName, &fe)) {
+        ReportSaveLoadException(lpszPathName, &fe, TRUE, AFX_IDP_INVALID_FILENAME);
+        return FALSE;
+    }
+    CArchive saveArchive(&file, CArchive::store | CArchive::bNoFlushOnDelete);
+    try {
+        Serialize(saveArchive);
+        saveArchive.Close();
+        file.Close();
+    } catch (CException* e) {
+        file.Abort();
+        ReportSaveLoadException(lpszPathName, e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+        e->Delete();
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+void CDocument::ReportSaveLoadException(LPCSTR lpszPathName, CException* e, BOOL bSaving, UINT nIDPDefault) {
+    UINT nIDP = nIDPDefault;
+    if (auto* pArchiveException = dynamic_cast<CArchiveException*>(e)) {
+        if (std::find(std::begin(kFormatCauses), std::end(kFormatCauses), pArchiveException->m_cause) !=
+            std::end(kFormatCauses)) {
+            nIDP = AFX_IDP_FAILED_INVALID_FORMAT;
+        }
+    } else if (auto* pFileException = dynamic_cast<CFileException*>(e)) {
+        for (const FileFailure& failure : kFileFailures) {
+            if (failure.cause == pFileException->m_cause) nIDP = bSaving ? failure.nIDPSave : failure.nIDPLoad;
+        }
+    }
+    CString prompt;
+    AfxFormatString1(prompt, nIDP, lpszPathName);
+    AfxMessageBox(prompt, MB_ICONEXCLAMATION, nIDP);
 }
 
 void CDocument::OnCloseDocument() {
@@ -135,12 +230,35 @@ void CDocument::OnCloseDocument() {
 }
 
 BOOL CDocument::DoSave(LPCSTR lpszPathName, BOOL bReplace) {
-    if (lpszPathName == nullptr) return FALSE;
-    if (!OnSaveDocument(lpszPathName)) return FALSE;
-    if (bReplace) SetPathName(lpszPathName);
+    CString newName = lpszPathName;
+    if (newName.IsEmpty()) {
+        CDocTemplate* pTemplate = GetDocTemplate();
+        newName = m_strPathName;
+        if (bReplace && newName.IsEmpty()) {
+            newName = proposedFileName(m_strTitle);
+            CString strExt;
+            if (pTemplate != nullptr && pTemplate->GetDocString(strExt, CDocTemplate::filterExt)) newName += strExt;
+        }
+        CWinApp* pApp = AfxGetApp();
+        if (pApp == nullptr ||
+            !pApp->DoPromptFileName(newName, AFX_IDS_SAVEFILE, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, FALSE, pTemplate)) {
+            return FALSE;
+        }
+    }
+    // A failed save has left no partly written file behind, whatever the name's origin.
+    if (!OnSaveDocument(newName)) return FALSE;
+    if (bReplace) SetPathName(newName);
     return TRUE;
 }
 
-void CDocument::OnFileSave() { DoSave(m_strPathName.IsEmpty() ? nullptr : static_cast<LPCSTR>(m_strPathName)); }
+void CDocument::OnFileSave() {
+    CFileStatus status;
+    if (m_strPathName.IsEmpty() || !CFile::GetStatus(m_strPathName, status) ||
+        (status.m_attribute & CFile::readOnly) != 0) {
+        DoSave(nullptr);
+    } else {
+        DoSave(m_strPathName);
+    }
+}
 
 void CDocument::OnFileSaveAs() { DoSave(nullptr); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CDocTemplate;
+class CException;
 class CFrameWnd;
 class CView;
 
@@ -51,9 +52,12 @@ public:
     virtual void DeleteContents();
     // A new, empty document: the contents deleted, no path name, not modified.
     virtual BOOL OnNewDocument();
-    // Reading and writing the document's file; here they report that no file format is
-    // known and fail, for a program to replace.
+    // Reads the file through Serialize. A file that cannot be opened leaves the document
+    // as it was; a failure while reading leaves it modified, its contents partly replaced.
+    // Either failure has been reported.
     virtual BOOL OnOpenDocument(LPCSTR lpszPathName);
+    // Writes the file through Serialize, replacing it only once all of it is on the disk:
+    // after a failure (reported) the old file keeps every byte and no partial file is left.
     virtual BOOL OnSaveDocument(LPCSTR lpszPathName);
     // Destroys the frames of all views, then the contents, then (while m_bAutoDelete) the
     // document object itself.
@@ -65,10 +69,16 @@ public:
 protected:
     CDocument() = default;
 
-    // Saves to lpszPathName and, with bReplace, records it as the document's file. Without
-    // a name there is nothing to save under yet (no dialog asks for one): FALSE.
+    // Saves to lpszPathName, or, when it is null, to a name the user picks in the save
+    // dialog, which proposes the path name or a name made from the title. With bReplace the
+    // saved file becomes the document's path name.
     virtual BOOL DoSave(LPCSTR lpszPathName, BOOL bReplace = TRUE);
+    // The framework's message for a failed load or save of lpszPathName, chosen by the
+    // exception's cause (nIDPDefault when no cause has a message of its own).
+    virtual void ReportSaveLoadException(LPCSTR lpszPathName, CException* e, BOOL bSaving, UINT nIDPDefault);
 
+    // Saves to the path name; a document without one, or whose file has gone or become
+    // read-only, is saved as a name the user picks.
     afx_msg void OnFileSave();
     afx_msg void OnFileSaveAs();
 

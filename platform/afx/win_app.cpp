@@ -3,6 +3,7 @@
 #include "platform/afx/afx_msgbox.h"
 #include "platform/afx/doc_template.h"
 #include "platform/afx/document.h"
+#include "platform/afx/file_dialog.h"
 #include "platform/afx/frame_wnd.h"
 #include "platform/win/cp932.h"
 #include "platform/win/dos.h"
@@ -11,6 +12,7 @@
 #include "platform/win/window_host.h"
 
 #include <cstring>
+#include <string>
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
@@ -33,6 +35,20 @@ CString fullPath(LPCSTR lpszFileIn) {
     CString path = ::OpenFile(lpszFileIn, &of, OF_PARSE) != HFILE_ERROR ? CString(of.szPathName) : CString(lpszFileIn);
     path.MakeUpper();
     return path;
+}
+
+// Adds a template's file type to a dialog's filter list, as its name and "*" with its
+// extension; a template without them has no files. With pstrDefExt, the extension without
+// its dot becomes the default extension.
+void appendFilter(std::string& strFilter, const CDocTemplate& docTemplate, CString* pstrDefExt) {
+    CString strFilterExt;
+    CString strFilterName;
+    if (!docTemplate.GetDocString(strFilterExt, CDocTemplate::filterExt) || strFilterExt.IsEmpty() ||
+        !docTemplate.GetDocString(strFilterName, CDocTemplate::filterName) || strFilterName.IsEmpty()) {
+        return;
+    }
+    if (pstrDefExt != nullptr) *pstrDefExt = strFilterExt[0] == '.' ? strFilterExt.Mid(1) : strFilterExt;
+    strFilter.append(strFilterName).append(1, '\0').append("*").append(strFilterExt).append(1, '\0');
 }
 
 }  // namespace
@@ -223,7 +239,39 @@ void CWinApp::OnFileNew() {
     m_templateList.front()->OpenDocumentFile(nullptr);
 }
 
-void CWinApp::OnFileOpen() {}
+void CWinApp::OnFileOpen() {
+    CString newName;
+    if (!DoPromptFileName(newName, AFX_IDS_OPENFILE, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, TRUE, nullptr)) return;
+    OpenDocumentFile(newName);  // a failure has been reported
+}
+
+BOOL CWinApp::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                               CDocTemplate* pTemplate) {
+    CFileDialog dlgFile(bOpenFileDialog, nullptr, fileName);
+    CString title;
+    AfxLoadString(nIDSTitle, title);
+    dlgFile.m_ofn.Flags |= lFlags;
+
+    std::string strFilter;
+    CString strDefExt;
+    if (pTemplate != nullptr) {
+        appendFilter(strFilter, *pTemplate, &strDefExt);
+    } else {
+        for (CDocTemplate* pEach : m_templateList) appendFilter(strFilter, *pEach, nullptr);
+    }
+    CString allFilter;
+    AfxLoadString(AFX_IDS_ALLFILTER, allFilter);
+    strFilter.append(allFilter).append(1, '\0').append("*.*").append(1, '\0');  // c_str() adds the list's end
+
+    dlgFile.m_ofn.lpstrFilter = strFilter.c_str();
+    dlgFile.m_ofn.nFilterIndex = 1;
+    if (!strDefExt.IsEmpty()) dlgFile.m_ofn.lpstrDefExt = strDefExt;
+    dlgFile.m_ofn.hwndOwner = m_pMainWnd != nullptr ? m_pMainWnd->GetSafeHwnd() : nullptr;
+    dlgFile.m_ofn.lpstrTitle = title;
+    if (dlgFile.DoModal() != IDOK) return FALSE;
+    fileName = dlgFile.GetPathName();
+    return TRUE;
+}
 
 void CWinApp::OnAppExit() {
     if (m_pMainWnd != nullptr) m_pMainWnd->SendMessage(WM_CLOSE);

@@ -54,6 +54,13 @@ public:
     virtual CDocument* OpenDocumentFile(LPCSTR lpszFileName);
     // Puts the path at the head of the recent-file list (moving it up when it is in it).
     virtual void AddToRecentFileList(LPCSTR lpszPathName);
+    // Runs the open (bOpenFileDialog) or save dialog owned by the main window, titled with
+    // string nIDSTitle, with lFlags. Its filters are pTemplate's file type (every
+    // template's when it is null), then every file; the first is selected, and a save
+    // dialog adds its extension to a name typed without one. fileName is the proposed name
+    // in and the chosen path out; FALSE when the user cancelled.
+    BOOL DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                          CDocTemplate* pTemplate);
 
     // The private profile m_pszProfileName; strings are cut at 259 bytes.
     UINT GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault);
@@ -63,8 +70,7 @@ public:
 
     // A new document from the first template.
     afx_msg void OnFileNew();
-    // The open command; the file dialog that feeds OpenDocumentFile comes with the program's
-    // list files, so for now it does nothing.
+    // The open dialog over every template's files, then OpenDocumentFile with the choice.
     afx_msg void OnFileOpen();
     // Closes the main window as its Close does.
     afx_msg void OnAppExit();

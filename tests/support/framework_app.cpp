@@ -56,6 +56,7 @@ const ResourceSet& resources() {
                     {AFX_IDP_FAILED_TO_SAVE_DOC, "ドキュメントの保存に失敗しました。"_sj},
                     {AFX_IDP_ASK_TO_SAVE, "%1 への変更を保存しますか?"_sj},
                     {AFX_IDP_FAILED_TO_CREATE_DOC, "空のドキュメント生成に失敗しました。"_sj},
+                    {AFX_IDP_FAILED_INVALID_PATH, "%1\nこのファイルは見つかりません。"_sj},
                     {AFX_IDP_INTERNAL_FAILURE, "アプリケーション内部エラー。"_sj},
                     {AFX_IDP_COMMAND_FAILURE, "コマンドは失敗しました。"_sj}},
         .menus = {{IDR_TEST,

@@ -43,8 +43,8 @@ class CTestDoc : public CDocument {
 public:
     // While set, OnNewDocument fails.
     static bool failNew;
-    // What OnOpenDocument does: the framework's own (no file format, a failure message),
-    // read the whole file, or fail after the contents were partly replaced.
+    // What OnOpenDocument does: the framework's own (the file read through Serialize, which
+    // stores nothing), succeed without a file, or fail after the contents were partly replaced.
     enum class Open { Framework, ReadsAll, FailsPartway };
     static Open open;
 

@@ -128,7 +128,7 @@ TEST_F(DocTemplateTest, AFileAlreadyOpenIsNotReadAgainAndItsFrameIsRestored) {
 TEST_F(DocTemplateTest, AFileThatWasNeverReadLeavesTheDocumentAsItWas) {
     start<CTestApp>();
     expectMessageBox([](MessageBoxView& box) {
-        EXPECT_EQ(box.text(), "ドキュメントのオープンに失敗しました。"_sj);
+        EXPECT_EQ(box.text(), "C:\\LISTS\\BROKEN.TST\nこのファイルは見つかりません。"_sj);
         EXPECT_EQ(box.caption(), "テスト アプリ"_sj);
         EXPECT_EQ(box.type(), MB_OK | MB_ICONEXCLAMATION);
         box.press(IDOK);
@@ -156,7 +156,7 @@ TEST_F(DocTemplateTest, AFileReadInPartResetsTheDocumentToANewOne) {
 
 TEST_F(DocTemplateTest, AFirstDocumentThatCannotBeOpenedGoesWithItsFrame) {
     expectMessageBox([](MessageBoxView& box) {
-        EXPECT_EQ(box.text(), "ドキュメントのオープンに失敗しました。"_sj);
+        EXPECT_EQ(box.text(), "C:\\MISSING.TST\nこのファイルは見つかりません。"_sj);
         EXPECT_EQ(box.owner(), nullptr) << "there is no main window yet";
         box.press(IDOK);
     });

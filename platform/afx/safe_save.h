@@ -1,0 +1,30 @@
+// The file a document is saved to. It opens as a file created for writing with exclusive
+// access would, but the new contents take the old file's place only when Close has put all
+// of them on the disk: after Abort, or a failure at any step, the old file keeps every byte
+// and no partly written file is left.
+#pragma once
+
+#include "platform/afx/afx_file.h"
+#include "platform/win/file_replace.h"
+
+class CSafeSaveFile : public CFile {
+    DECLARE_DYNAMIC(CSafeSaveFile)
+
+public:
+    CSafeSaveFile() = default;
+    // A save not closed is given up.
+    ~CSafeSaveFile() override;
+
+    // Starts the save of lpszFileName (a drive-letter path); FALSE on failure, with the
+    // cause in *pError when given: a missing folder is badPath, a read-only file or folder
+    // accessDenied, a file another has open sharingViolation.
+    BOOL Open(LPCSTR lpszFileName, CFileException* pError = nullptr);
+    // Puts the new contents in place. A failure throws CFileException, with the old
+    // contents kept. (It hides CFile::Close: a save is closed through its own type.)
+    void Close();
+    // Gives the save up; never throws.
+    void Abort();
+
+private:
+    host::FileReplacement m_replacement;
+};

@@ -1,0 +1,224 @@
+#include "platform/win/file_replace.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+
+namespace host {
+namespace {
+
+constexpr int kMaxLinkHops = 40;  // as the kernel gives up on a chain of links
+
+std::string folderOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a path leads to through symbolic links. A link that leads nowhere gives the
+// name it leads to, where the file is then created, as writing through it would.
+int followLinks(std::string path, std::string& file) {
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) {
+            if (errno != ENOENT) return errno;
+            file = path;
+            return 0;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            file = path;
+            return 0;
+        }
+        char link[PATH_MAX];
+        ssize_t n = ::readlink(path.c_str(), link, sizeof link);
+        if (n < 0) return errno;
+        if (n == static_cast<ssize_t>(sizeof link)) return ENAMETOOLONG;
+        std::string next(link, static_cast<std::size_t>(n));
+        path = next.front() == '/' ? next : folderOf(path) + "/" + next;
+    }
+    return ELOOP;
+}
+
+// Errors of a folder that takes no new file, while a file in it may still be written.
+bool refusesNewFiles(int error) {
+    return error == EACCES || error == EPERM || error == ENOSPC || error == EDQUOT;
+}
+
+int writeAllAt(int fd, const char* bytes, std::size_t count, off_t offset) {
+    while (count > 0) {
+        ssize_t n = ::pwrite(fd, bytes, count, offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return ENOSPC;
+        bytes += n;
+        count -= static_cast<std::size_t>(n);
+        offset += n;
+    }
+    return 0;
+}
+
+int readAll(int fd, std::vector<char>& bytes) {
+    bytes.clear();
+    char buffer[65536];
+    for (off_t offset = 0;;) {
+        ssize_t n = ::pread(fd, buffer, sizeof buffer, offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return 0;
+        bytes.insert(bytes.end(), buffer, buffer + n);
+        offset += n;
+    }
+}
+
+// A device or a pipe has nothing to commit (EINVAL); every other error is the disk's.
+int syncFile(int fd) { return ::fsync(fd) != 0 && errno != EINVAL ? errno : 0; }
+
+// Makes a rename in the folder last across a crash; the file is in place either way.
+void syncFolder(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// A new, empty file beside the target, hidden, with the target's permissions and owner
+// (or, for a new target, the user's usual ones). Its name is short, so that a target whose
+// name is as long as names may be still gets one.
+int createBeside(const std::string& target, const struct stat* old, std::string& temporary, int& fd) {
+    std::string stem = folderOf(target) + "/.velmora-save-" + std::to_string(::getpid()) + "-";
+    for (int attempt = 0;; ++attempt) {
+        temporary = stem + std::to_string(attempt);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) break;
+        if (errno != EEXIST || attempt == 99) return errno;
+    }
+    if (old == nullptr) return 0;
+    if (::fchmod(fd, old->st_mode & 07777) != 0) {
+        int error = errno;
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        fd = -1;
+        return error;
+    }
+    // Only a privileged user can give the file away; anyone else keeps the folder's owner.
+    if (old->st_uid != ::geteuid() || old->st_gid != ::getegid()) (void)::fchown(fd, old->st_uid, old->st_gid);
+    return 0;
+}
+
+}  // namespace
+
+FileReplacement::~FileReplacement() {
+    if (m_way != Way::none) abandon();
+}
+
+int FileReplacement::begin(const std::string& hostPath) {
+    if (m_way != Way::none) abandon();
+    if (int error = followLinks(hostPath, m_target); error != 0) return error;
+
+    // The existing file must be writable; O_NONBLOCK keeps the open from waiting on a pipe.
+    struct stat old {};
+    m_targetFd = ::open(m_target.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+    if (m_targetFd < 0 && errno != ENOENT) return errno;
+    if (m_targetFd >= 0) {
+        int error = 0;
+        if (::fstat(m_targetFd, &old) != 0 ||
+            ::fcntl(m_targetFd, F_SETFL, ::fcntl(m_targetFd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+            ::flock(m_targetFd, LOCK_EX | LOCK_NB) != 0) {
+            error = errno;
+        }
+        if (error != 0) {
+            release();
+            return error;
+        }
+        if (!S_ISREG(old.st_mode)) {
+            m_way = Way::device;
+            m_fd = m_targetFd;
+            return 0;
+        }
+    }
+
+    int error = createBeside(m_target, m_targetFd >= 0 ? &old : nullptr, m_temporary, m_fd);
+    if (error == 0) {
+        m_way = Way::beside;
+        return 0;
+    }
+    if (m_targetFd < 0 || !refusesNewFiles(error)) {
+        release();
+        return error;
+    }
+    if (int readError = readAll(m_targetFd, m_oldBytes); readError != 0) {
+        release();
+        return readError;
+    }
+    m_way = Way::inPlace;
+    m_fd = m_targetFd;
+    return 0;
+}
+
+int FileReplacement::commit() {
+    int error = 0;
+    switch (m_way) {
+    case Way::none:
+        return EBADF;
+    case Way::beside:
+        error = syncFile(m_fd);
+        if (::close(m_fd) != 0 && error == 0 && errno != EINTR) error = errno;
+        m_fd = -1;
+        if (error == 0 && ::rename(m_temporary.c_str(), m_target.c_str()) != 0) error = errno;
+        if (error == 0) syncFolder(folderOf(m_target));
+        break;
+    case Way::inPlace: {
+        // What was written may be shorter than the old contents.
+        off_t end = ::lseek(m_fd, 0, SEEK_CUR);
+        if (end < 0 || ::ftruncate(m_fd, end) != 0) error = errno;
+        if (error == 0) error = syncFile(m_fd);
+        break;
+    }
+    case Way::device:
+        error = syncFile(m_fd);
+        break;
+    }
+    if (error != 0) {
+        abandon();
+        return error;
+    }
+    release();
+    return 0;
+}
+
+void FileReplacement::abandon() {
+    switch (m_way) {
+    case Way::none:
+    case Way::device:
+        break;
+    case Way::beside:
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = -1;
+        ::unlink(m_temporary.c_str());
+        break;
+    case Way::inPlace:
+        // The old bytes go back over the blocks they had, so even a full disk takes them.
+        if (writeAllAt(m_fd, m_oldBytes.data(), m_oldBytes.size(), 0) == 0) {
+            (void)::ftruncate(m_fd, static_cast<off_t>(m_oldBytes.size()));
+        }
+        ::fsync(m_fd);
+        break;
+    }
+    release();
+}
+
+void FileReplacement::release() {
+    if (m_fd >= 0 && m_fd != m_targetFd) ::close(m_fd);
+    if (m_targetFd >= 0) ::close(m_targetFd);
+    m_fd = m_targetFd = -1;
+    m_way = Way::none;
+    m_temporary.clear();
+    m_oldBytes.clear();
+    m_oldBytes.shrink_to_fit();
+}
+
+}  // namespace host

@@ -1,0 +1,53 @@
+// Replacing a host file so that a failed write never destroys it: the new contents go to a
+// new file beside it, reach the disk, and take the old file's name only once all of them
+// are written. Where the folder takes no new file, the file is written in place and its old
+// bytes are put back when the write fails.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace host {
+
+class FileReplacement {
+public:
+    FileReplacement() = default;
+    // An unfinished replacement is abandoned.
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // Starts replacing hostPath, or creating it when it does not exist. Through links the
+    // file replaced is the one they lead to, so the links stay; its permissions and owner
+    // stay too. Until the end the file is locked as an exclusive opener locks it. Returns
+    // 0, or the host error (errno): the file cannot be written (a read-only file, a
+    // directory), another opener holds it, or the folder takes no new file and there is no
+    // file to write in place.
+    int begin(const std::string& hostPath);
+    // Where the new contents are written, from the start; -1 when nothing was begun.
+    int descriptor() const { return m_fd; }
+    // Makes what was written the file's contents, on the disk: 0, or the host error, after
+    // which the old contents are back as if nothing had been written.
+    int commit();
+    // Gives the replacement up: the old contents stay, and no new file is left.
+    void abandon();
+
+private:
+    enum class Way {
+        none,     // nothing begun
+        beside,   // a new file beside the target, renamed over it at the end
+        inPlace,  // the target itself, its old bytes kept to be put back
+        device,   // not a regular file (a device, a pipe): written as it is
+    };
+
+    void release();
+
+    Way m_way = Way::none;
+    int m_fd = -1;                 // where the contents are written
+    int m_targetFd = -1;           // the existing target, open and locked; -1 when new
+    std::string m_target;          // the file replaced, links resolved
+    std::string m_temporary;       // the new file beside it (beside)
+    std::vector<char> m_oldBytes;  // the target's contents before (inPlace)
+};
+
+}  // namespace host

@@ -1,0 +1,566 @@
+// Wallpaper list files as the user meets them: New, Open and Save through the menu and the
+// file dialogs, the bytes written and read back, the titles, the recent files at exit, the
+// failure messages, a list file cut short (while running and at start-up), and saves that
+// fail on a full disk without costing the list on disk a single byte.
+#include "app/velmora_app.h"
+#include "core/velmora_doc.h"
+#include "res/resource.h"
+#include "tests/support/bitmap_files.h"
+#include "tests/support/file_conditions.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using testing_support::MessageBoxView;
+
+std::string hex(std::initializer_list<int> bytes) {
+    std::string out;
+    for (int b : bytes) out.push_back(static_cast<char>(b));
+    return out;
+}
+
+// Two paths, browse directory \WALL, drive C, next index 1: 47 bytes.
+const std::string kExample = hex({
+    0x02, 0x00,                                                                                     // count 2
+    0x12, 0x43, 0x3A, 0x5C, 0x57, 0x41, 0x4C, 0x4C, 0x5C, 0x73, 0x75, 0x6E, 0x73, 0x65, 0x74, 0x2E,  //
+    0x62, 0x6D, 0x70,                                                                               // C:\WALL\sunset.bmp
+    0x0F, 0x43, 0x3A, 0x5C, 0x57, 0x41, 0x4C, 0x4C, 0x5C, 0x73, 0x65, 0x61, 0x2E, 0x62, 0x6D, 0x70,  // C:\WALL\sea.bmp
+    0x05, 0x5C, 0x57, 0x41, 0x4C, 0x4C,                                                             // \WALL
+    0x43, 0x00,                                                                                     // drive C
+    0x01, 0x00,                                                                                     // index 1
+});
+const std::vector<std::string> kExamplePaths = {"C:\\WALL\\sunset.bmp", "C:\\WALL\\sea.bmp"};
+
+std::string counted(const std::string& text) {
+    if (text.size() < 255) return static_cast<char>(text.size()) + text;
+    return "\xFF" + std::string{static_cast<char>(text.size() & 0xFF), static_cast<char>(text.size() >> 8)} + text;
+}
+
+std::string word(int value) { return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)}; }
+
+// A list file as the format lays it out.
+std::string listFile(const std::vector<std::string>& paths, const std::string& dir, char drive, int index) {
+    std::string out = word(static_cast<int>(paths.size()));
+    for (const std::string& path : paths) out += counted(path);
+    return out + counted(dir) + word(static_cast<unsigned char>(drive)) + word(index);
+}
+
+const std::string kAppName = "Windows アプリケーション VELMORA"_sj;
+const std::string kBadFormat = "予期しないファイル フォーマットです。"_sj;
+const std::string kDiskFull = "デスティネーション ディスクはいっぱいです。"_sj;
+
+std::string notFound(const std::string& path) {
+    return path + "\nこのファイルは見つかりません。\nパスとファイル名が正しいことを確認してから設定してください。"_sj;
+}
+std::string cannotWrite(const std::string& path) {
+    return "他のマシンがオープンしたか又は書き込み禁止のため、"_sj + path + " へ書き込むことができません。"_sj;
+}
+
+class ListFilesTest : public testing_support::ProgramHarness {
+protected:
+    // Drive C is the home folder, which is also the current directory (C:\).
+    std::string home() const { return tempPath("HOME"); }
+    std::string hostPath(const std::string& name) const { return home() + "/" + name; }
+
+    void writeFile(const std::string& name, const std::string& bytes) const {
+        fs::create_directories(fs::path(hostPath(name)).parent_path());
+        std::ofstream(hostPath(name), std::ios::binary) << bytes;
+    }
+    std::string readFile(const std::string& name) const {
+        std::ifstream in(hostPath(name), std::ios::binary);
+        if (!in) return "<missing>";
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+    std::set<std::string> filesIn(const std::string& folder = "") const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(hostPath(folder))) names.insert(entry.path().filename());
+        return names;
+    }
+    void makeReadOnly(const std::string& name) const { fs::permissions(hostPath(name), fs::perms::owner_read); }
+
+    CVelmoraDoc* doc() const {
+        auto* frame = static_cast<CFrameWnd*>(CWnd::FromHandlePermanent(mainWindow()));
+        return static_cast<CVelmoraDoc*>(frame->GetActiveDocument());
+    }
+    std::string title() const { return testing_support::windowText(mainWindow()); }
+    std::string pathName() const { return static_cast<LPCSTR>(doc()->GetPathName()); }
+    std::vector<std::string> paths() const {
+        std::vector<std::string> out;
+        const CWallpaperList& list = doc()->m_wallpapers;
+        for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) out.emplace_back(list.GetNext(pos));
+        return out;
+    }
+
+    void command(UINT id) { EXPECT_TRUE(testing_support::pickMenuItem(mainWindow(), id)) << id; }
+    void pressNext() {
+        ShowWindow(mainWindow(), SW_RESTORE);
+        CView* view = static_cast<CFrameWnd*>(CWnd::FromHandlePermanent(mainWindow()))->GetActiveView();
+        testing_support::click(GetDlgItem(view->m_hWnd, IDC_NEXT));
+    }
+
+    // The user picks the file in the next file dialog.
+    void choose(const std::string& name, int filterIndex = 1) {
+        expectFileDialog([this, name, filterIndex](const host::FileDialogRequest&) {
+            return host::FileDialogAnswer{hostPath(name), filterIndex};
+        });
+    }
+    void cancelFileDialog() {
+        expectFileDialog([](const host::FileDialogRequest&) { return std::nullopt; });
+    }
+    void openThroughDialog(const std::string& name, int filterIndex = 1) {
+        choose(name, filterIndex);
+        command(ID_FILE_OPEN);
+    }
+    // The dialog's question before an existing file is replaced, answered Yes.
+    void expectReplaceQuestion() {
+        expectMessageBox([](MessageBoxView& box) {
+            EXPECT_EQ(box.type(), static_cast<UINT>(MB_YESNO | MB_ICONEXCLAMATION));
+            box.press(IDYES);
+        });
+    }
+    // One of the framework's failure messages, closed with OK.
+    void expectFailure(const std::string& text) {
+        expectMessageBox([this, text](MessageBoxView& box) {
+            EXPECT_EQ(box.text(), text);
+            EXPECT_EQ(box.caption(), kAppName);
+            EXPECT_EQ(box.type(), static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+            EXPECT_EQ(box.owner(), mainWindow());
+            box.press(IDOK);
+        });
+    }
+
+    std::string profilePath() const { return tempPath("XDG_CONFIG_HOME") + "/velmora/" + app()->m_pszProfileName; }
+};
+
+TEST_F(ListFilesTest, TheExampleListLoadsAndSavesByteForByte) {
+    writeFile("A.VM", kExample);
+    start<CVelmoraApp>("C:\\A.VM");
+    EXPECT_EQ(paths(), kExamplePaths);
+    EXPECT_EQ(std::string(doc()->m_wallpapers.m_strDir), "\\WALL");
+    EXPECT_EQ(doc()->m_wallpapers.m_chDrive, 'C');
+    EXPECT_EQ(doc()->m_wallpapers.m_nIndex, 1);
+    EXPECT_EQ(title(), "Velmora - A.VM");
+    choose("B.VM");
+    command(ID_FILE_SAVE_AS);
+    EXPECT_EQ(readFile("B.VM"), kExample);
+    EXPECT_EQ(title(), "Velmora - B.VM");
+    EXPECT_EQ(finish(), 0);
+}
+
+TEST_F(ListFilesTest, SaveOnANewListOffersTheSaveDialogWithWplistVm) {
+    start<CVelmoraApp>();
+    expectFileDialog([this](const host::FileDialogRequest& request) {
+        EXPECT_TRUE(request.save);
+        EXPECT_EQ(request.title, "名前を付けて保存"_sj);
+        using Filters = std::vector<std::pair<std::string, std::string>>;
+        EXPECT_EQ(request.filters, (Filters{{"壁紙リスト (*.vm)"_sj, "*.vm"}, {"すべてのﾌｧｲﾙ (*.*)"_sj, "*.*"}}));
+        EXPECT_EQ(request.filterIndex, 1);
+        EXPECT_EQ(request.proposedName, "wplist.vm");
+        EXPECT_EQ(request.defaultExt, "vm");
+        EXPECT_EQ(request.flags, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT);
+        EXPECT_EQ(request.owner, mainWindow());
+        EXPECT_EQ(request.initialHostDir, home()) << "the user's own folder";
+        return host::FileDialogAnswer{request.proposedName, 1};  // OK on the proposed name
+    });
+    command(ID_FILE_SAVE);
+    // Nothing added, browse directory \ on drive C, index 0.
+    EXPECT_EQ(readFile("wplist.vm"), hex({0x00, 0x00, 0x01, 0x5C, 0x43, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(title(), "Velmora - WPLIST.VM");
+    EXPECT_EQ(pathName(), "C:\\wplist.vm") << "as the dialog gave it";
+    EXPECT_EQ(finish(), 0);
+}
+
+TEST_F(ListFilesTest, ANameTypedWithoutExtensionGetsVmAndTheTitleIsUpperCase) {
+    start<CVelmoraApp>();
+    choose("list");
+    command(ID_FILE_SAVE_AS);
+    EXPECT_EQ(filesIn(), std::set<std::string>{"list.vm"});
+    EXPECT_EQ(title(), "Velmora - LIST.VM");
+    EXPECT_EQ(finish(), 0);
+}
+
+TEST_F(ListFilesTest, TheOpenDialogOffersListsThenEveryFileAndCancelChangesNothing) {
+    writeFile("A.VM", kExample);
+    start<CVelmoraApp>("C:\\A.VM");
+    expectFileDialog([this](const host::FileDialogRequest& request) {
+        EXPECT_FALSE(request.save);
+        EXPECT_EQ(request.title, "開く"_sj);
+        using Filters = std::vector<std::pair<std::string, std::string>>;
+        EXPECT_EQ(request.filters, (Filters{{"壁紙リスト (*.vm)"_sj, "*.vm"}, {"すべてのﾌｧｲﾙ (*.*)"_sj, "*.*"}}));
+        EXPECT_EQ(request.filterIndex, 1);
+        EXPECT_EQ(request.proposedName, "");
+        EXPECT_EQ(request.defaultExt, "");
+        EXPECT_EQ(request.flags, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST);
+        EXPECT_EQ(request.owner, mainWindow());
+        EXPECT_EQ(request.initialHostDir, home());
+        return std::nullopt;
+    });
+    command(ID_FILE_OPEN);
+    cancelFileDialog();
+    command(ID_FILE_SAVE_AS);
+    EXPECT_EQ(paths(), kExamplePaths);
+    EXPECT_EQ(pathName(), "C:\\A.VM");
+    EXPECT_EQ(filesIn(), std::set<std::string>{"A.VM"});
+    EXPECT_EQ(finish(), 0);
+}
+
+struct RoundTripCase {
+    const char* name;
+    std::string stored;  // the file opened
+    std::string saved;   // what Save As writes from it
+};
+
+TEST_F(ListFilesTest, LongPathsDrivesAndExtraBytesComeThroughOpenAndSave) {
+    const std::string p254 = "C:\\" + std::string(251, 'a');
+    const std::string p255 = "C:\\" + std::string(252, 'b');
+    const std::string p300 = "C:\\" + std::string(297, 'c');
+    const RoundTripCase cases[] = {
+        {"paths of 254, 255 and 300 bytes",
+         "\x03\x00"s + "\xFE" + p254 + "\xFF\xFF\x00"s + p255 + "\xFF\x2C\x01"s + p300 + "\x01\\" + "C\x00\x00\x00"s,
+         "\x03\x00"s + "\xFE" + p254 + "\xFF\xFF\x00"s + p255 + "\xFF\x2C\x01"s + p300 + "\x01\\" + "C\x00\x00\x00"s},
+        {"drive 63 01 loads as c", listFile({}, "\\", 'c', 0).replace(4, 2, "\x63\x01"), listFile({}, "\\", 'c', 0)},
+        {"extra bytes after the index", kExample + "more", kExample},
+        {"the long length form for a short path", "\x01\x00\xFF\x05\x00"s + "C:\\AB" + listFile({}, "\\", 'C', 0).substr(2),
+         listFile({"C:\\AB"}, "\\", 'C', 0)},
+        {"a zero byte ends a stored path", "\x01\x00\x06"s + "C:\\A\0B"s + listFile({}, "\\", 'C', 0).substr(2),
+         listFile({"C:\\A"}, "\\", 'C', 0)},
+        {"a negative index", listFile({}, "\\", 'C', -1), listFile({}, "\\", 'C', -1)},
+    };
+    start<CVelmoraApp>();
+    int n = 0;
+    for (const RoundTripCase& c : cases) {
+        std::string in = "IN" + std::to_string(n) + ".VM";
+        std::string out = "OUT" + std::to_string(n++) + ".VM";
+        writeFile(in, c.stored);
+        openThroughDialog(in);
+        EXPECT_EQ(title(), "Velmora - " + in) << c.name;
+        choose(out);
+        command(ID_FILE_SAVE_AS);
+        EXPECT_EQ(readFile(out), c.saved) << c.name;
+    }
+    EXPECT_EQ(finish(), 0);
+}
+
+TEST_F(ListFilesTest, AFileCutShortAnywhereIsReportedAndTheListStartsAnew) {
+    const std::string old = listFile({"C:\\OLD.BMP"}, "\\OLD", 'D', 5);
+    writeFile("OLD.VM", old);
+    start<CVelmoraApp>("C:\\OLD.VM");
+    for (std::size_t cut = 0; cut < kExample.size(); ++cut) {
+        writeFile("CUT.VM", kExample.substr(0, cut));
+        openThroughDialog("OLD.VM");
+        ASSERT_EQ(paths(), std::vector<std::string>{"C:\\OLD.BMP"});
+        std::size_t whole = (cut >= 21) + (cut >= 37);  // the paths read before the end came
+        choose("CUT.VM");
+        expectMessageBox([&](MessageBoxView& box) {
+            EXPECT_EQ(box.text(), kBadFormat) << cut;
+            EXPECT_EQ(box.caption(), kAppName);
+            // While the message is up, the document holds what was read.
+            EXPECT_EQ(paths(), std::vector<std::string>(kExamplePaths.begin(), kExamplePaths.begin() + whole)) << cut;
+            box.press(IDOK);
+        });
+        command(ID_FILE_OPEN);
+        EXPECT_TRUE(paths().empty()) << cut;
+        EXPECT_EQ(title(), "Velmora - wplist") << cut;
+        EXPECT_EQ(pathName(), "") << cut;
+        EXPECT_FALSE(doc()->IsModified()) << cut;
+        // The browse place keeps what was read of it; the index, the last field, stays.
+        std::string dir = cut <= 37 ? "\\OLD" : cut < 43 ? kExample.substr(38, cut - 38) : "\\WALL";
+        EXPECT_EQ(std::string(doc()->m_wallpapers.m_strDir), dir) << cut;
+        EXPECT_EQ(doc()->m_wallpapers.m_chDrive, cut >= 45 ? 'C' : 'D') << cut;
+        EXPECT_EQ(doc()->m_wallpapers.m_nIndex, 5) << cut;
+    }
+    EXPECT_EQ(finish(), 0);
+}
+
+TEST_F(ListFilesTest, AFileCutShortAtStartUpEndsTheProgram) {
+    const std::size_t cuts[] = {0, 1, 21, 46};
+    for (std::size_t cut : cuts) {
+        writeFile("CUT.VM", kExample.substr(0, cut));
+        expectMessageBox([cut](MessageBoxView& box) {
+            EXPECT_EQ(box.text(), kBadFormat) << cut;
+            EXPECT_EQ(box.owner(), nullptr) << "there is no main window";
+            box.press(IDOK);
+        });
+        start<CVelmoraApp>("C:\\CUT.VM");
+        EXPECT_TRUE(initResult());
+        EXPECT_EQ(mainWindow(), nullptr) << cut;
+        EXPECT_EQ(finish(), 0) << cut;
+    }
+}
+
+TEST_F(ListFilesTest, AMissingFileOnTheCommandLineShowsItsFullUpperCasePathAndTheProgramEnds) {
+    expectMessageBox([](MessageBoxView& box) {
+        EXPECT_EQ(box.text(), notFound("C:\\MISSING.VM"));
+        EXPECT_EQ(box.caption(), kAppName);
+        EXPECT_EQ(box.type(), static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+        box.press(IDOK);
+    });
+    start<CVelmoraApp>("lists\\..\\missing.vm");
+    EXPECT_EQ(mainWindow(), nullptr);
+    EXPECT_EQ(finish(), 0);
+}
+
+TEST_F(ListFilesTest, OpeningListBAfterListALeavesExactlyB) {
+    for (int i = 1; i <= 5; ++i) {
+        writeFile("WALL/B" + std::to_string(i) + ".BMP", test::bitmapFile24(1, 1, {0x102000u + static_cast<unsigned>(i)}));
+    }
+    writeFile("A.VM", listFile({"C:\\WALL\\B1.BMP", "C:\\WALL\\B2.BMP", "C:\\WALL\\B3.BMP"}, "\\A", 'C', 2));
+    writeFile("B.VM", listFile({"C:\\WALL\\B4.BMP", "C:\\WALL\\B5.BMP"}, "\\WALL", 'c', 1));
+    start<CVelmoraApp>();
+    openThroughDialog("A.VM");
+    openThroughDialog("B.VM");
+    EXPECT_EQ(paths(), (std::vector<std::string>{"C:\\WALL\\B4.BMP", "C:\\WALL\\B5.BMP"}));
+    EXPECT_EQ(std::string(doc()->m_wallpapers.m_strDir), "\\WALL");
+    EXPECT_EQ(doc()->m_wallpapers.m_chDrive, 'c');
+    EXPECT_EQ(doc()->m_wallpapers.m_nIndex, 1);
+    pressNext();
+    ASSERT_EQ(desktop->calls.size(), 1u);
+    EXPECT_EQ(desktop->calls[0].picture.pixels.at(0) & 0xFF, 5u) << "B's second path";
+    EXPECT_EQ(finish(), 0);
+}
+
+TEST_F(ListFilesTest, OpeningTheOpenListAgainReadsNothingAndBringsTheWindowUp) {
+    writeFile("A.VM", kExample);
+    start<CVelmoraApp>("C:\\A.VM");
+    ASSERT_TRUE(IsIconic(mainWindow()));
+    writeFile("A.VM", listFile({}, "\\", 'C', 0));  // changed behind the program's back
+    openThroughDialog("A.VM");
+    EXPECT_EQ(paths(), kExamplePaths);
+    EXPECT_FALSE(IsIconic(mainWindow()));
+    EXPECT_EQ(finish(), 0);
+}
+
+TEST_F(ListFilesTest, AFileWithoutTheListExtensionOpensUnderEveryFile) {
+    writeFile("LIST.TXT", kExample);
+    start<CVelmoraApp>();
+    openThroughDialog("LIST.TXT", 2);
+    EXPECT_EQ(paths(), kExamplePaths);
+    EXPECT_EQ(title(), "Velmora - LIST.TXT");
+    EXPECT_EQ(finish(), 0);
+}
+
+TEST_F(ListFilesTest, SaveAfterOpenWritesBackWithoutADialog) {
+    writeFile("A.VM", kExample);
+    start<CVelmoraApp>("C:\\A.VM");
+    pressNext();  // the index moves on: 1 -> 2
+    command(ID_FILE_SAVE);
+    EXPECT_EQ(readFile("A.VM"), kExample.substr(0, 45) + word(2));
+    EXPECT_EQ(filesIn(), (std::set<std::string>{"A.VM"}));
+    EXPECT_EQ(title(), "Velmora - A.VM");
+    EXPECT_EQ(finish(), 0);
+}
+
+TEST_F(ListFilesTest, AReadOnlyListSendsSaveToTheSaveDialog) {
+    writeFile("A.VM", kExample);
+    start<CVelmoraApp>("C:\\A.VM");
+    makeReadOnly("A.VM");
+    test::PermissionsEnforced asAnyUser;
+    pressNext();
+    expectFileDialog([](const host::FileDialogRequest& request) {
+        EXPECT_EQ(request.proposedName, "A.VM") << "the path name";
+        return std::nullopt;
+    });
+    command(ID_FILE_SAVE);
+    // Picked in the dialog all the same, it cannot be written.
+    choose("A.VM");
+    expectReplaceQuestion();
+    expectFailure(cannotWrite("C:\\A.VM"));
+    command(ID_FILE_SAVE_AS);
+    EXPECT_EQ(readFile("A.VM"), kExample);
+    EXPECT_EQ(filesIn(), std::set<std::string>{"A.VM"});
+    EXPECT_EQ(pathName(), "C:\\A.VM");
+    EXPECT_EQ(title(), "Velmora - A.VM");
+    EXPECT_EQ(finish(), 0);
+}
+
+TEST_F(ListFilesTest, NewEmptiesTheListWithoutAQuestionAndKeepsTheBrowsePlaceAndIndex) {
+    writeFile("A.VM", kExample);
+    start<CVelmoraApp>("C:\\A.VM");
+    pressNext();
+    doc()->m_nCountdown = 7;
+    command(ID_FILE_NEW);
+    EXPECT_TRUE(paths().empty());
+    EXPECT_EQ(title(), "Velmora - wplist");
+    EXPECT_EQ(pathName(), "");
+    EXPECT_EQ(std::string(doc()->m_wallpapers.m_strDir), "\\WALL");
+    EXPECT_EQ(doc()->m_wallpapers.m_nIndex, 2);
+    EXPECT_EQ(doc()->m_nCountdown, doc()->m_nPeriod);
+    EXPECT_EQ(finish(), 0);
+}
+
+TEST_F(ListFilesTest, LeavingWithoutSavingAsksNothingAndChangesNoFile) {
+    writeFile("A.VM", kExample);
+    start<CVelmoraApp>("C:\\A.VM");
+    pressNext();
+    doc()->m_wallpapers.AddTail("C:\\WALL\\NEW.BMP");
+    EXPECT_EQ(finish(), 0);  // any question would fail the test as unexpected
+    EXPECT_EQ(readFile("A.VM"), kExample);
+}
+
+TEST_F(ListFilesTest, OpeningAThenBPutsBFirstInTheRecentFilesWrittenAtExit) {
+    writeFile("A.VM", kExample);
+    writeFile("B.VM", kExample);
+    start<CVelmoraApp>();
+    std::string profile = profilePath();
+    fs::create_directories(fs::path(profile).parent_path());
+    std::ofstream(profile, std::ios::binary) << "[Recent File List]\r\nFile1=C:\\OLD1.VM\r\nFile2=C:\\OLD2.VM\r\n";
+    EXPECT_EQ(finish(), 0);
+    start<CVelmoraApp>();
+    openThroughDialog("A.VM");
+    openThroughDialog("B.VM");
+    EXPECT_EQ(finish(), 0);
+    std::ifstream in(profile, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(),
+              "[Recent File List]\r\nFile1=C:\\B.VM\r\nFile2=C:\\A.VM\r\nFile3=C:\\OLD1.VM\r\nFile4=C:\\OLD2.VM\r\n");
+}
+
+TEST_F(ListFilesTest, CtrlOCtrlSAndCtrlNWorkAsTheirMenuEntries) {
+    writeFile("A.VM", kExample);
+    start<CVelmoraApp>();
+    ShowWindow(mainWindow(), SW_RESTORE);
+    choose("A.VM");
+    testing_support::pressKey(mainWindow(), 'O', Qt::ControlModifier);
+    EXPECT_EQ(paths(), kExamplePaths);
+    pressNext();
+    testing_support::pressKey(mainWindow(), 'S', Qt::ControlModifier);
+    EXPECT_EQ(readFile("A.VM"), kExample.substr(0, 45) + word(2));
+    testing_support::pressKey(mainWindow(), 'N', Qt::ControlModifier);
+    EXPECT_TRUE(paths().empty());
+    EXPECT_EQ(title(), "Velmora - wplist");
+    expectFileDialog([](const host::FileDialogRequest& request) {
+        EXPECT_EQ(request.proposedName, "wplist.vm");
+        return std::nullopt;
+    });
+    testing_support::pressKey(mainWindow(), 'S', Qt::ControlModifier);
+    EXPECT_EQ(finish(), 0);
+}
+
+struct OpenFailureCase {
+    const char* name;
+    std::string text;
+};
+
+TEST_F(ListFilesTest, AFileThatCannotBeOpenedIsReportedAndTheListStaysAsItWas) {
+    writeFile("A.VM", kExample);
+    writeFile("LOCKED.VM", kExample);
+    fs::permissions(hostPath("LOCKED.VM"), fs::perms::none);
+    writeFile("HELD.VM", kExample);
+    CFile holder;  // another program writing the file, with exclusive access
+    ASSERT_TRUE(holder.Open("C:\\HELD.VM", CFile::modeReadWrite | CFile::shareExclusive));
+    const OpenFailureCase cases[] = {
+        {"LOCKED.VM", "他のマシンがオープンしたため、C:\\LOCKED.VM から読み込むことができません。"_sj},
+        {"HELD.VM", "ドキュメントのオープンに失敗しました。"_sj},
+    };
+    start<CVelmoraApp>("C:\\A.VM");
+    test::PermissionsEnforced asAnyUser;
+    for (const OpenFailureCase& c : cases) {
+        choose(c.name);
+        expectFailure(c.text);
+        command(ID_FILE_OPEN);
+        EXPECT_EQ(paths(), kExamplePaths) << c.name;
+        EXPECT_EQ(pathName(), "C:\\A.VM") << c.name;
+        EXPECT_EQ(title(), "Velmora - A.VM") << c.name;
+    }
+    EXPECT_EQ(finish(), 0);
+}
+
+struct SaveFailureCase {
+    const char* name;
+    const char* chosen;  // in the save dialog
+    bool exists;         // the replace question comes first
+    std::string text;
+};
+
+TEST_F(ListFilesTest, ASaveThatCannotBeMadeIsReportedAndLeavesNoFile) {
+    writeFile("A.VM", kExample);
+    writeFile("HELD.VM", "held");
+    writeFile("LOCKED/.keep", "");
+    fs::permissions(hostPath("LOCKED"), fs::perms::owner_read | fs::perms::owner_exec);
+    fs::create_symlink("/dev/full", hostPath("FULL.VM"));
+    CFile reader;  // another program reading the file, denying writers
+    ASSERT_TRUE(reader.Open("C:\\HELD.VM", CFile::modeRead | CFile::shareDenyWrite));
+    const SaveFailureCase cases[] = {
+        {"file another has open", "HELD.VM", true, "無効なファイル名です。"_sj},
+        {"folder that takes no new file", "LOCKED/NEW.VM", false, cannotWrite("C:\\LOCKED\\NEW.VM")},
+        {"full disk", "FULL.VM", true, kDiskFull},
+    };
+    start<CVelmoraApp>("C:\\A.VM");
+    test::PermissionsEnforced asAnyUser;
+    for (const SaveFailureCase& c : cases) {
+        choose(c.chosen);
+        if (c.exists) expectReplaceQuestion();
+        expectFailure(c.text);
+        command(ID_FILE_SAVE_AS);
+        EXPECT_EQ(pathName(), "C:\\A.VM") << c.name;
+        EXPECT_EQ(title(), "Velmora - A.VM") << c.name;
+    }
+    EXPECT_EQ(readFile("HELD.VM"), "held");
+    EXPECT_EQ(filesIn(), (std::set<std::string>{"A.VM", "FULL.VM", "HELD.VM", "LOCKED"}));
+    EXPECT_EQ(filesIn("LOCKED"), std::set<std::string>{".keep"});
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    EXPECT_EQ(finish(), 0);
+    fs::permissions(hostPath("LOCKED"), fs::perms::owner_all);
+}
+
+struct FullDiskCase {
+    const char* name;
+    UINT command;
+    const char* chosen;  // in the save dialog; none for Save to the path name
+    bool exists;
+    bool folderTakesNewFiles;
+};
+
+TEST_F(ListFilesTest, ASaveOnAFullDiskLeavesEveryListOnDiskAsItWas) {
+    const FullDiskCase cases[] = {
+        {"Save to the path name", ID_FILE_SAVE, nullptr, true, true},
+        {"Save As over another list", ID_FILE_SAVE_AS, "B.VM", true, true},
+        {"Save As a new list", ID_FILE_SAVE_AS, "NEW.VM", false, true},
+        {"Save in a folder that takes no new file", ID_FILE_SAVE, nullptr, true, false},
+    };
+    // A list longer than the disk has room for, over a short one.
+    const std::string longList = listFile(std::vector<std::string>(20, "C:\\WALL\\PICTURE.BMP"), "\\WALL", 'C', 0);
+    const std::string shortList = listFile({}, "\\", 'C', 0);
+    for (const FullDiskCase& c : cases) {
+        fs::create_directories(hostPath("LISTS"));
+        fs::permissions(hostPath("LISTS"), fs::perms::owner_all);
+        for (const auto& entry : fs::directory_iterator(hostPath("LISTS"))) fs::remove(entry.path());
+        writeFile("LISTS/A.VM", longList);
+        writeFile("LISTS/B.VM", shortList);
+        start<CVelmoraApp>("C:\\LISTS\\A.VM");
+        writeFile("LISTS/A.VM", shortList);  // since changed on disk, so the save is the longer
+        if (!c.folderTakesNewFiles) fs::permissions(hostPath("LISTS"), fs::perms::owner_read | fs::perms::owner_exec);
+        if (c.chosen != nullptr) choose(std::string("LISTS/") + c.chosen);
+        if (c.exists && c.chosen != nullptr) expectReplaceQuestion();
+        expectFailure(kDiskFull);
+        {
+            test::PermissionsEnforced asAnyUser;
+            test::FileSizeLimit fills(shortList.size() + 100);
+            command(c.command);
+        }
+        EXPECT_EQ(readFile("LISTS/A.VM"), shortList) << c.name;
+        EXPECT_EQ(readFile("LISTS/B.VM"), shortList) << c.name;
+        EXPECT_EQ(filesIn("LISTS"), (std::set<std::string>{"A.VM", "B.VM"})) << c.name;
+        EXPECT_EQ(pathName(), "C:\\LISTS\\A.VM") << c.name;
+        EXPECT_EQ(title(), "Velmora - A.VM") << c.name;
+        EXPECT_EQ(finish(), 0);
+        fs::permissions(hostPath("LISTS"), fs::perms::owner_all);
+    }
+}
+
+}  // namespace

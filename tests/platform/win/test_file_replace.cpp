@@ -1,0 +1,270 @@
+// Replacing a host file: the new contents appear only on commit, the old ones stay on
+// abandon, links stay links, permissions stay, a file another holds or a read-only one is
+// refused, and a folder that takes no new file is written in place with the old bytes put
+// back on failure. Every case also checks that no stray file is left in the folder.
+#include "platform/win/file_replace.h"
+
+#include "tests/support/file_conditions.h"
+#include "tests/support/temp_host.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileReplaceTest : public ::testing::Test {
+protected:
+    std::string path(const std::string& name) const { return temp.root() + "/work/" + name; }
+    std::string read(const std::string& name) const { return temp.readFile("work/" + name); }
+    void write(const std::string& name, const std::string& bytes) const { temp.writeFile("work/" + name, bytes); }
+
+    // The names in the work folder, links included.
+    std::set<std::string> names() const {
+        std::set<std::string> out;
+        for (const auto& entry : fs::directory_iterator(temp.root() + "/work")) out.insert(entry.path().filename());
+        return out;
+    }
+
+    static bool writeBytes(const host::FileReplacement& replacement, const std::string& bytes) {
+        return ::write(replacement.descriptor(), bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    }
+
+    static ino_t inode(const std::string& hostPath) {
+        struct stat st {};
+        return ::stat(hostPath.c_str(), &st) == 0 ? st.st_ino : 0;
+    }
+
+    // Makes the work folder refuse new files, as a folder the user may not write does.
+    void lockFolder() const { fs::permissions(temp.root() + "/work", fs::perms::owner_read | fs::perms::owner_exec); }
+    // An empty work folder, for the next case of a table.
+    void emptyWork() const {
+        std::error_code ignored;
+        fs::permissions(temp.root() + "/work", fs::perms::owner_all, ignored);
+        fs::remove_all(temp.root() + "/work");
+        temp.makeDir("work");
+    }
+
+    test::TempHost temp;
+};
+
+TEST_F(FileReplaceTest, ANewFileAppearsOnlyOnCommit) {
+    temp.makeDir("work");
+    host::FileReplacement replacement;
+    ASSERT_EQ(replacement.begin(path("LIST.VM")), 0);
+    ASSERT_TRUE(writeBytes(replacement, "new list"));
+    EXPECT_EQ(read("LIST.VM"), "<missing>") << "the file is not there before the commit";
+    EXPECT_EQ(replacement.commit(), 0);
+    EXPECT_EQ(read("LIST.VM"), "new list");
+    EXPECT_EQ(names(), std::set<std::string>{"LIST.VM"});
+}
+
+TEST_F(FileReplaceTest, AnExistingFileIsReplacedWholeAndKeepsItsPermissions) {
+    write("LIST.VM", "the old contents, longer than the new");
+    fs::permissions(path("LIST.VM"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    host::FileReplacement replacement;
+    ASSERT_EQ(replacement.begin(path("LIST.VM")), 0);
+    ASSERT_TRUE(writeBytes(replacement, "short"));
+    EXPECT_EQ(read("LIST.VM"), "the old contents, longer than the new") << "a reader still sees the old file";
+    EXPECT_EQ(replacement.commit(), 0);
+    EXPECT_EQ(read("LIST.VM"), "short");
+    EXPECT_EQ(fs::status(path("LIST.VM")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(names(), std::set<std::string>{"LIST.VM"});
+}
+
+TEST_F(FileReplaceTest, AFileWithTheLongestNameCanBeReplaced) {
+    const std::string name(255, 'x');
+    write(name, "old");
+    host::FileReplacement replacement;
+    ASSERT_EQ(replacement.begin(path(name)), 0);
+    ASSERT_TRUE(writeBytes(replacement, "new"));
+    EXPECT_EQ(replacement.commit(), 0);
+    EXPECT_EQ(read(name), "new");
+    EXPECT_EQ(names(), std::set<std::string>{name});
+}
+
+TEST_F(FileReplaceTest, AbandoningLeavesTheOldFileAndNothingElse) {
+    write("LIST.VM", "old");
+    {
+        host::FileReplacement replacement;
+        ASSERT_EQ(replacement.begin(path("LIST.VM")), 0);
+        ASSERT_TRUE(writeBytes(replacement, "half of a new li"));
+        replacement.abandon();
+    }
+    {
+        host::FileReplacement forgotten;  // neither committed nor abandoned: the destructor gives it up
+        ASSERT_EQ(forgotten.begin(path("OTHER.VM")), 0);
+        ASSERT_TRUE(writeBytes(forgotten, "never"));
+    }
+    EXPECT_EQ(read("LIST.VM"), "old");
+    EXPECT_EQ(names(), std::set<std::string>{"LIST.VM"});
+}
+
+struct LinkCase {
+    const char* name;
+    const char* link;    // what LIST.VM leads to (relative to the work folder, or absolute)
+    const char* target;  // the file that gets the contents, below the work folder
+    bool targetExists;
+};
+
+TEST_F(FileReplaceTest, ThroughALinkTheFileItLeadsToIsReplacedAndTheLinkStays) {
+    const LinkCase cases[] = {
+        {"relative link", "lists/real.vm", "lists/real.vm", true},
+        {"link to a link", "hop.vm", "lists/real.vm", true},
+        {"link leading nowhere yet", "lists/new.vm", "lists/new.vm", false},
+    };
+    for (const LinkCase& c : cases) {
+        emptyWork();
+        temp.makeDir("work/lists");
+        if (c.targetExists) write(c.target, "old");
+        fs::create_symlink("lists/real.vm", path("hop.vm"));
+        fs::create_symlink(c.link, path("LIST.VM"));
+        host::FileReplacement replacement;
+        ASSERT_EQ(replacement.begin(path("LIST.VM")), 0) << c.name;
+        ASSERT_TRUE(writeBytes(replacement, "new"));
+        ASSERT_EQ(replacement.commit(), 0) << c.name;
+        EXPECT_TRUE(fs::is_symlink(path("LIST.VM"))) << c.name;
+        EXPECT_EQ(fs::read_symlink(path("LIST.VM")), c.link) << c.name;
+        EXPECT_EQ(read(c.target), "new") << c.name;
+        EXPECT_EQ(names(), (std::set<std::string>{"LIST.VM", "hop.vm", "lists"})) << c.name;
+        std::set<std::string> inLists;
+        for (const auto& entry : fs::directory_iterator(path("lists"))) inLists.insert(entry.path().filename());
+        EXPECT_EQ(inLists, std::set<std::string>{fs::path(c.target).filename()}) << c.name;
+    }
+}
+
+TEST_F(FileReplaceTest, ALinkThatLeadsToItselfIsRefused) {
+    temp.makeDir("work");
+    fs::create_symlink("LIST.VM", path("LIST.VM"));
+    host::FileReplacement replacement;
+    EXPECT_EQ(replacement.begin(path("LIST.VM")), ELOOP);
+    EXPECT_EQ(names(), std::set<std::string>{"LIST.VM"});
+}
+
+TEST_F(FileReplaceTest, AFileThatCannotBeWrittenIsRefused) {
+    write("READONLY.VM", "keep");
+    fs::permissions(path("READONLY.VM"), fs::perms::owner_read);
+    temp.makeDir("work/FOLDER.VM");
+    test::PermissionsEnforced asAnyUser;
+    struct Case {
+        const char* name;
+        int error;
+    };
+    for (const Case& c : {Case{"READONLY.VM", EACCES}, Case{"FOLDER.VM", EISDIR}}) {
+        host::FileReplacement replacement;
+        EXPECT_EQ(replacement.begin(path(c.name)), c.error) << c.name;
+        EXPECT_EQ(replacement.descriptor(), -1) << c.name;
+    }
+    EXPECT_EQ(read("READONLY.VM"), "keep");
+    EXPECT_EQ(names(), (std::set<std::string>{"FOLDER.VM", "READONLY.VM"}));
+}
+
+TEST_F(FileReplaceTest, AFileAnotherHoldsIsRefused) {
+    write("LIST.VM", "old");
+    // A reader that denies writers holds a shared lock on its own open of the file.
+    int reader = ::open(path("LIST.VM").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ASSERT_EQ(::flock(reader, LOCK_SH | LOCK_NB), 0);
+    host::FileReplacement replacement;
+    EXPECT_EQ(replacement.begin(path("LIST.VM")), EWOULDBLOCK);
+    ::close(reader);
+    EXPECT_EQ(read("LIST.VM"), "old");
+    EXPECT_EQ(names(), std::set<std::string>{"LIST.VM"});
+}
+
+TEST_F(FileReplaceTest, WhileReplacingTheFileIsHeldAgainstOthers) {
+    write("LIST.VM", "old");
+    host::FileReplacement replacement;
+    ASSERT_EQ(replacement.begin(path("LIST.VM")), 0);
+    int reader = ::open(path("LIST.VM").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    EXPECT_NE(::flock(reader, LOCK_SH | LOCK_NB), 0);
+    ::close(reader);
+    replacement.abandon();
+}
+
+TEST_F(FileReplaceTest, AFolderThatTakesNoNewFileIsWrittenInPlace) {
+    struct Case {
+        const char* name;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"shorter", "new"},
+        {"longer", std::string(70000, 'n')},  // more than one read of the old bytes
+    };
+    for (const Case& c : cases) {
+        emptyWork();
+        write("LIST.VM", std::string(66000, 'o'));
+        ino_t before = inode(path("LIST.VM"));
+        lockFolder();
+        test::PermissionsEnforced asAnyUser;
+        host::FileReplacement replacement;
+        ASSERT_EQ(replacement.begin(path("LIST.VM")), 0) << c.name;
+        ASSERT_TRUE(writeBytes(replacement, c.written));
+        ASSERT_EQ(replacement.commit(), 0) << c.name;
+        EXPECT_EQ(read("LIST.VM"), c.written) << c.name;
+        EXPECT_EQ(inode(path("LIST.VM")), before) << c.name;
+        EXPECT_EQ(names(), std::set<std::string>{"LIST.VM"}) << c.name;
+    }
+}
+
+TEST_F(FileReplaceTest, InPlaceTheOldBytesComeBackWhenTheReplacementIsGivenUp) {
+    write("LIST.VM", "the old list");
+    lockFolder();
+    test::PermissionsEnforced asAnyUser;
+    host::FileReplacement replacement;
+    ASSERT_EQ(replacement.begin(path("LIST.VM")), 0);
+    ASSERT_TRUE(writeBytes(replacement, "a new list that is longer"));
+    replacement.abandon();
+    EXPECT_EQ(read("LIST.VM"), "the old list");
+    EXPECT_EQ(names(), std::set<std::string>{"LIST.VM"});
+}
+
+TEST_F(FileReplaceTest, AFolderThatTakesNoNewFileCannotGetOne) {
+    temp.makeDir("work");
+    lockFolder();
+    test::PermissionsEnforced asAnyUser;
+    host::FileReplacement replacement;
+    EXPECT_EQ(replacement.begin(path("LIST.VM")), EACCES);
+    EXPECT_TRUE(names().empty());
+}
+
+TEST_F(FileReplaceTest, AMissingFolderIsRefused) {
+    temp.makeDir("work");
+    host::FileReplacement replacement;
+    EXPECT_EQ(replacement.begin(path("nofolder/LIST.VM")), ENOENT);
+    EXPECT_TRUE(names().empty());
+}
+
+TEST_F(FileReplaceTest, ADeviceIsWrittenAsItIsAndNotReplaced) {
+    temp.makeDir("work");
+    fs::create_symlink("/dev/null", path("LIST.VM"));
+    host::FileReplacement replacement;
+    ASSERT_EQ(replacement.begin(path("LIST.VM")), 0);
+    ASSERT_TRUE(writeBytes(replacement, "gone"));
+    EXPECT_EQ(replacement.commit(), 0);
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(names(), std::set<std::string>{"LIST.VM"});
+}
+
+TEST_F(FileReplaceTest, CommittingTwiceOrUnbegunFails) {
+    host::FileReplacement replacement;
+    EXPECT_EQ(replacement.commit(), EBADF);
+    temp.makeDir("work");
+    ASSERT_EQ(replacement.begin(path("LIST.VM")), 0);
+    EXPECT_EQ(replacement.commit(), 0);
+    EXPECT_EQ(replacement.commit(), EBADF);
+    EXPECT_EQ(read("LIST.VM"), "");
+}
+
+}  // namespace
