@@ -105,8 +105,7 @@ TEST_F(MainWindowTest, ThePanelReadsClickHereForNextInsideTheWindow) {
 }
 
 TEST_F(MainWindowTest, SpaceOnTheFocusedNextChangesTheWallpaperOnce) {
-    startVelmora();
-    useList(bitmaps(3));
+    startVelmora(writeList("TEST.VM", bitmaps(3)));
     restoreFromIcon();
     SetFocus(nextButton());
     testing_support::pressKey(nextButton(), VK_SPACE);
@@ -116,8 +115,7 @@ TEST_F(MainWindowTest, SpaceOnTheFocusedNextChangesTheWallpaperOnce) {
 
 TEST_F(MainWindowTest, EveryTimerMessageIsOneTickWhateverItsId) {
     writeProfile("[Action]\r\nPeriod=0\r\n");
-    startVelmora();
-    useList(bitmaps(3));
+    startVelmora(writeList("TEST.VM", bitmaps(3)));
     for (UINT id : {1u, 7u, 0u}) PostMessage(view(), WM_TIMER, id, 0);
     host::pumpMessages();
     EXPECT_EQ(applied(), (Numbers{0, 1, 2}));
@@ -135,13 +133,12 @@ TEST_F(MainWindowTest, WithTheTimerRefusedOnlyNextChangesTheWallpaper) {
         box.press(IDOK);
     });
     writeProfile("[Action]\r\nPeriod=0\r\n");
-    startVelmora();
+    startVelmora(writeList("TEST.VM", bitmaps(2)));
     reportUnusedExpectations();
     ASSERT_NE(mainWindow(), nullptr);
     EXPECT_TRUE(IsIconic(mainWindow()));
     // Owned by the view, and so, as Windows gives a child's boxes, by the frame around it.
     EXPECT_EQ(owner, mainWindow());
-    useList(bitmaps(2));
     EXPECT_EQ(secondsWithAChange(400), Numbers{});
     pressNext();
     EXPECT_EQ(applied(), (Numbers{0}));

@@ -17,15 +17,17 @@ using velmora_test::VelmoraTest;
 
 class RotationTest : public VelmoraTest {
 protected:
-    // Starts with these lines in [Action] of the profile, then gives the document a list of
-    // bitmaps 0 to n - 1 with this next index.
-    void startWith(const std::string& action, int n, int index = 0) {
+    // Starts with these lines in [Action] of the profile and a list file of these paths with
+    // this next index on the command line.
+    void startWithPaths(const std::string& action, const std::vector<std::string>& paths, int index = 0) {
         if (!action.empty()) writeProfile("[Action]\r\n" + action);
         ResetRandomSource();
-        startVelmora();
+        startVelmora(writeList("TEST.VM", paths, index));
         ASSERT_NE(mainWindow(), nullptr);
-        useList(bitmaps(n), index);
+        ASSERT_EQ(testing_support::windowText(mainWindow()), "Velmora - TEST.VM");
     }
+    // The same with the bitmaps 0 to n - 1.
+    void startWith(const std::string& action, int n, int index = 0) { startWithPaths(action, bitmaps(n), index); }
 };
 
 TEST_F(RotationTest, WithTheDefaultPeriodTheIconChangesTheWallpaperOnThe181stSecondAndEvery181After) {
@@ -82,11 +84,10 @@ TEST_F(RotationTest, WithAutomaticChangeOffTheSecondsKeepTheCountdownButStillDra
 
 TEST_F(RotationTest, RandomOrderTakesTheRunsFirstNumbers) {
     // Only the bitmaps at 41, 18467, 6334 and 26500 exist: any other pick leaves the desktop alone.
-    startWith("Random=1\r\n", 0);
     std::vector<std::string> paths;
     for (int i = 0; i < 32767; ++i) paths.push_back(bitmapPath(i));
     for (int i : {41, 18467, 6334, 26500}) bitmap(i);
-    useList(paths);
+    startWithPaths("Random=1\r\n", paths);
     for (int press = 0; press < 4; ++press) pressNext();
     EXPECT_EQ(applied(), (Numbers{41, 18467, 6334, 26500}));
     EXPECT_EQ(finish(), 0);
@@ -145,8 +146,7 @@ TEST_F(RotationTest, ListOrderStartsAgainAtZeroPastTheEnd) {
 }
 
 TEST_F(RotationTest, ABitmapThatCannotBeReadIsPassedOver) {
-    startWith("", 0);
-    useList({bitmap(0), bitmapPath(1), bitmap(2)});
+    startWithPaths("", {bitmap(0), bitmapPath(1), bitmap(2)});
     for (int press = 0; press < 3; ++press) pressNext();
     EXPECT_EQ(applied(), (Numbers{0, 2}));
     EXPECT_EQ(finish(), 0);

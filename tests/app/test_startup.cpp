@@ -19,10 +19,11 @@ using velmora_test::VelmoraTest;
 
 class StartupTest : public VelmoraTest {
 protected:
-    // The framework's failure message for a first list it cannot open: the application's
-    // name as caption and the exclamation icon. The test presses OK.
-    void expectFailureToOpen() {
-        expectMessageBox([](MessageBoxView& box) {
+    // The framework's failure message for a first list it cannot open, naming its full path,
+    // with the application's name as caption and the exclamation icon. The test presses OK.
+    void expectFailureToOpen(const std::string& fullPath) {
+        expectMessageBox([fullPath](MessageBoxView& box) {
+            EXPECT_NE(box.text().find(fullPath), std::string::npos) << box.text();
             EXPECT_EQ(box.caption(), std::string(AfxGetAppName()));
             EXPECT_EQ(box.type() & MB_ICONMASK, MB_ICONEXCLAMATION);
             box.press(IDOK);
@@ -96,25 +97,25 @@ TEST_F(StartupTest, TheFourSettingsAreReadAsTheyStandWithoutARangeCheck) {
 
 struct LastFileCase {
     const char* profile;
-    bool newList;  // else an attempt to open the named file, which is not there
+    const char* attempted;  // the full path start-up tries to open, or nullptr for a new list
 };
 
 TEST_F(StartupTest, OnlyTheExactTextNoneInLastFileMeansANewList) {
     const LastFileCase cases[] = {
-        {"[Action]\r\nLastFile=(NONE)\r\n", true},
-        {"[Action]\r\nPeriod=180\r\n", true},
-        {"[Other]\r\nLastFile=C:\\ELSEWHERE.VM\r\n", true},
-        {"[Action]\r\nLastFile=(none)\r\n", false},
-        {"[Action]\r\nLastFile=(NONE)X\r\n", false},
-        {"[Action]\r\nLastFile=C:\\MISSING.VM\r\n", false},
+        {"[Action]\r\nLastFile=(NONE)\r\n", nullptr},
+        {"[Action]\r\nPeriod=180\r\n", nullptr},
+        {"[Other]\r\nLastFile=C:\\ELSEWHERE.VM\r\n", nullptr},
+        {"[Action]\r\nLastFile=(none)\r\n", "C:\\(NONE)"},
+        {"[Action]\r\nLastFile=(NONE)X\r\n", "C:\\(NONE)X"},
+        {"[Action]\r\nLastFile=c:\\missing.vm\r\n", "C:\\MISSING.VM"},
     };
     for (const LastFileCase& c : cases) {
         SCOPED_TRACE(c.profile);
         writeProfile(c.profile);
-        if (!c.newList) expectFailureToOpen();
+        if (c.attempted != nullptr) expectFailureToOpen(c.attempted);
         startVelmora();
         reportUnusedExpectations();
-        if (c.newList) {
+        if (c.attempted == nullptr) {
             expectANewList();
         } else {
             expectTheProgramToEnd();
@@ -122,9 +123,31 @@ TEST_F(StartupTest, OnlyTheExactTextNoneInLastFileMeansANewList) {
     }
 }
 
+TEST_F(StartupTest, LastFileNamingAListOpensIt) {
+    std::string list = writeList("LAST.VM", {bitmap(0), bitmap(1)}, 1);
+    writeProfile("[Action]\r\nLastFile=" + list + "\r\n");
+    startVelmora();
+    ASSERT_NE(mainWindow(), nullptr);
+    EXPECT_EQ(testing_support::windowText(mainWindow()), "Velmora - LAST.VM");
+    pressNext();
+    EXPECT_EQ(applied(), (std::vector<int>{1}));
+    EXPECT_EQ(finish(), 0);
+}
+
 TEST_F(StartupTest, TheCommandLineComesBeforeLastFile) {
+    std::string last = writeList("LAST.VM", {bitmap(0)});
+    std::string named = writeList("NAMED.VM", {bitmap(1)});
+    writeProfile("[Action]\r\nLastFile=" + last + "\r\n");
+    startVelmora(named);
+    ASSERT_NE(mainWindow(), nullptr);
+    EXPECT_EQ(testing_support::windowText(mainWindow()), "Velmora - NAMED.VM");
+    pressNext();
+    EXPECT_EQ(applied(), (std::vector<int>{1}));
+    EXPECT_EQ(finish(), 0);
+
+    // A command line naming a missing file is tried all the same, and LastFile is not.
     writeProfile("[Action]\r\nLastFile=(NONE)\r\n");
-    expectFailureToOpen();
+    expectFailureToOpen("C:\\MISSING.VM");
     startVelmora("C:\\MISSING.VM");
     expectTheProgramToEnd();
 }

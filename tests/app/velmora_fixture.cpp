@@ -94,11 +94,13 @@ std::vector<std::string> VelmoraTest::bitmaps(int n) const {
     return paths;
 }
 
-void VelmoraTest::useList(const std::vector<std::string>& paths, int index) const {
-    CWallpaperList& list = document().m_wallpapers;
-    list.RemoveAll();
-    for (const std::string& path : paths) list.AddTail(path.c_str());
-    list.m_nIndex = static_cast<std::int16_t>(index);
+std::string VelmoraTest::writeList(const std::string& name, const std::vector<std::string>& paths, int index) const {
+    // The count, each path with its length byte, the browse directory and drive, the index.
+    std::string bytes = test::le16(static_cast<std::uint32_t>(paths.size()));
+    for (const std::string& path : paths) bytes += static_cast<char>(path.size()) + path;
+    bytes += std::string("\x01\\", 2) + test::le16('C') + test::le16(static_cast<std::uint16_t>(index));
+    writeBytes(tempPath("HOME") + "/LISTS/" + name, bytes);
+    return "C:\\LISTS\\" + name;
 }
 
 std::vector<int> VelmoraTest::applied() const {

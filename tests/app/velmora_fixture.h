@@ -45,8 +45,9 @@ protected:
     std::vector<std::string> bitmaps(int n) const;
     // The drive-letter path bitmap(i) has, without writing the file.
     static std::string bitmapPath(int i);
-    // Puts these paths and next index into the document, as a list file leaves them.
-    void useList(const std::vector<std::string>& paths, int index = 0) const;
+    // Writes a list file C:\LISTS\<name> with these paths and next index, browsing the root
+    // of C; returns its drive-letter path.
+    std::string writeList(const std::string& name, const std::vector<std::string>& paths, int index = 0) const;
 
     // The numbers of the bitmaps the desktop was given, in order.
     std::vector<int> applied() const;
