@@ -6,9 +6,9 @@
 // Neither program is told it is measured. A program has its minimised window once its main
 // thread first waits in poll(2) and stays there: both create and minimise the window before
 // their event loop starts, and the loop waits in poll. The kernel shows where a thread waits
-// in /proc/<pid>/syscall; CPU time comes from /proc/<pid>/stat, wake-ups are the voluntary
-// context switches of all its threads and the resident memory is VmRSS, from
-// /proc/<pid>/task/*/status and /proc/<pid>/status.
+// in /proc/<pid>/syscall. CPU time comes from /proc/<pid>/stat (in clock ticks, 10 ms) and,
+// to the nanosecond, from the schedstat of each thread; wake-ups are the voluntary context
+// switches of all its threads, from /proc/<pid>/task/*/status; the resident memory is VmRSS.
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
@@ -108,7 +108,8 @@ public:
     }
 
     struct Usage {
-        double cpuSeconds = 0;
+        double cpuSeconds = 0;      // from stat, in clock ticks
+        double cpuNanoseconds = 0;  // from the threads' schedstat
         long wakeUps = 0;
         long residentKb = 0;
     };
@@ -128,6 +129,9 @@ public:
         u.cpuSeconds = static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
         for (const auto& task : fs::directory_iterator(proc("task"))) {
             u.wakeUps += statusValue(readAll(task.path().string() + "/status"), "voluntary_ctxt_switches:");
+            std::istringstream schedstat(readAll(task.path().string() + "/schedstat"));
+            double onCpu = 0;
+            if (schedstat >> onCpu) u.cpuNanoseconds += onCpu;
         }
         u.residentKb = statusValue(readAll(proc("status")), "VmRSS:");
         return u;
@@ -180,7 +184,8 @@ void BM_IdleCost(benchmark::State& state, const char* program) {
         std::this_thread::sleep_for(std::chrono::seconds(seconds));
         Launched::Usage after = launched.usage();
         state.SetIterationTime(seconds);
-        state.counters["cpu_ms"] = (after.cpuSeconds - before.cpuSeconds) * 1000.0;
+        state.counters["cpu_ms"] = (after.cpuNanoseconds - before.cpuNanoseconds) / 1e6;
+        state.counters["cpu_stat_ms"] = (after.cpuSeconds - before.cpuSeconds) * 1000.0;
         state.counters["wakeups"] = static_cast<double>(after.wakeUps - before.wakeUps);
         state.counters["rss_kb"] = static_cast<double>(after.residentKb);
     }
