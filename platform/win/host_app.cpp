@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <cstdlib>
+
 namespace host {
 namespace {
 
@@ -85,8 +87,19 @@ protected:
 
 }  // namespace
 
+bool hasDisplay() {
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
 void initHost(int& argc, char** argv) {
     if (QApplication::instance()) return;
+    // With no display at all the program still runs, on the offscreen platform, and its
+    // desktop is the picture file.
+    if (!hasDisplay() && std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     auto* app = new QApplication(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setFont(systemDialogFont());

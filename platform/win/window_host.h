@@ -12,8 +12,11 @@ class QMenuBar;
 namespace host {
 
 // Creates the Qt application (once) and chooses the dialog font; called by the framework's
-// entry and by the test main before any window exists.
+// entry and by the test main before any window exists. Without a display (no DISPLAY and
+// no WAYLAND_DISPLAY) it runs on Qt's offscreen platform.
 void initHost(int& argc, char** argv);
+// True when DISPLAY or WAYLAND_DISPLAY names a display.
+bool hasDisplay();
 
 // Makes the widget of a new window of a class. `parent` is the client widget of the parent
 // window (nullptr for a top-level window). The widget belongs to the window from then on.
