@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxrandr-dev
   fonts-vlgothic
-  xvfb x11-utils dbus-daemon
+  xvfb xauth xfonts-base x11-utils dbus-daemon
 )
 missing=()
 for p in "${packages[@]}"; do
