@@ -15,6 +15,22 @@
 #include <iterator>
 
 namespace velmora_test {
+namespace {
+
+// A length before the text: one byte, or 0xFF and two bytes from 255 bytes on.
+std::string counted(const std::string& text) {
+    if (text.size() < 255) return static_cast<char>(text.size()) + text;
+    return "\xFF" + test::le16(static_cast<std::uint32_t>(text.size())) + text;
+}
+
+}  // namespace
+
+std::string listFile(const std::vector<std::string>& paths, const std::string& dir, char drive, int index) {
+    std::string out = test::le16(static_cast<std::uint32_t>(paths.size()));
+    for (const std::string& path : paths) out += counted(path);
+    return out + counted(dir) + test::le16(static_cast<unsigned char>(drive)) +
+           test::le16(static_cast<std::uint16_t>(index));
+}
 
 void VelmoraTest::SetUp() {
     ProgramHarness::SetUp();
@@ -97,11 +113,7 @@ std::vector<std::string> VelmoraTest::bitmaps(int n) const {
 }
 
 std::string VelmoraTest::writeList(const std::string& name, const std::vector<std::string>& paths, int index) const {
-    // The count, each path with its length byte, the browse directory and drive, the index.
-    std::string bytes = test::le16(static_cast<std::uint32_t>(paths.size()));
-    for (const std::string& path : paths) bytes += static_cast<char>(path.size()) + path;
-    bytes += std::string("\x01\\", 2) + test::le16('C') + test::le16(static_cast<std::uint16_t>(index));
-    writeFile(homePath("LISTS/" + name), bytes);
+    writeFile(homePath("LISTS/" + name), listFile(paths, "\\", 'C', index));
     return "C:\\LISTS\\" + name;
 }
 

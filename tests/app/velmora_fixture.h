@@ -13,6 +13,10 @@
 
 namespace velmora_test {
 
+// A list file's bytes as the format lays them out: the count, each path and then the browse
+// directory with its length, the browse drive and the next index.
+std::string listFile(const std::vector<std::string>& paths, const std::string& dir, char drive, int index);
+
 class VelmoraTest : public testing_support::ProgramHarness {
 protected:
     void SetUp() override;
