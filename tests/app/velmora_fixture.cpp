@@ -102,7 +102,7 @@ void VelmoraTest::pressNext() const {
 std::string VelmoraTest::bitmapPath(int i) { return "C:\\WALL\\B" + std::to_string(i) + ".BMP"; }
 
 std::string VelmoraTest::bitmap(int i) const {
-    writeFile(homePath("WALL/B" + std::to_string(i) + ".BMP"), test::bitmapFile24(1, 1, {static_cast<std::uint32_t>(i)}));
+    writeFile(homePath("WALL/B" + std::to_string(i) + ".BMP"), test::numberedBitmap(i));
     return bitmapPath(i);
 }
 
@@ -117,11 +117,7 @@ std::string VelmoraTest::writeList(const std::string& name, const std::vector<st
     return "C:\\LISTS\\" + name;
 }
 
-std::vector<int> VelmoraTest::applied() const {
-    std::vector<int> numbers;
-    for (const auto& call : desktop->calls) numbers.push_back(static_cast<int>(call.picture.pixels.at(0) & 0xFFFFFF));
-    return numbers;
-}
+std::vector<int> VelmoraTest::applied() const { return desktop->appliedNumbers(); }
 
 std::vector<int> VelmoraTest::secondsWithAChange(int seconds) {
     std::vector<int> changed;
