@@ -5,13 +5,10 @@
 #include "core/velmora_doc.h"
 #include "res/resource.h"
 #include "res/velmora_resources.h"
-#include "tests/support/bitmap_files.h"
+#include "tests/app/velmora_fixture.h"
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>
-
-#include <QDir>
-#include <QFile>
 
 #include <functional>
 #include <ostream>
@@ -63,38 +60,19 @@ std::vector<int> checkedButtons(const DialogView& d) {
     return checked;
 }
 
-class DisplayOptionsTest : public testing_support::ProgramHarness {
+class DisplayOptionsTest : public velmora_test::VelmoraTest {
 protected:
-    std::string windowsDir() const { return tempPath("XDG_CONFIG_HOME") + "/velmora"; }
-
-    void writeProfile(const std::string& text) const { writeFile(windowsDir() + "/VELMORA.INI", text); }
-
-    std::string profile() const {
-        QFile file(QString::fromStdString(windowsDir() + "/VELMORA.INI"));
-        if (!file.open(QIODevice::ReadOnly)) return "<missing>";
-        return file.readAll().toStdString();
-    }
-
-    static void writeFile(const std::string& path, const std::string& bytes) {
-        QDir().mkpath(QString::fromStdString(path.substr(0, path.rfind('/'))));
-        QFile file(QString::fromStdString(path));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    }
+    void writeInstalledProfile(const std::string& text) const { writeFile(windowsPath("VELMORA.INI"), text); }
+    std::string profile() const { return readFile(windowsPath("VELMORA.INI")); }
 
     // False when start-up left no main window, and so no document to look at.
-    [[nodiscard]] bool startVelmora() {
+    [[nodiscard]] bool startInstalled() {
         start<CInstalledVelmora>();
         return mainWindow() != nullptr;
     }
 
-    CVelmoraDoc& doc() const {
-        auto* frame = static_cast<CFrameWnd*>(CWnd::FromHandlePermanent(mainWindow()));
-        return *static_cast<CVelmoraDoc*>(frame->GetActiveDocument());
-    }
-
     Settings settings() const {
-        const CVelmoraDoc& d = doc();
+        const CVelmoraDoc& d = document();
         return {d.m_bCenter, d.m_bRandom, d.m_bAuto, d.m_nPeriod};
     }
 
@@ -139,8 +117,8 @@ class ShownSettingsTest : public DisplayOptionsTest, public ::testing::WithParam
 
 TEST_P(ShownSettingsTest, ShowsTheProfilesSettingsAndCancelWritesThemBackUnchanged) {
     const ShownCase& c = GetParam();
-    if (!c.keys.empty()) writeProfile("[Action]\r\n" + c.keys);
-    ASSERT_TRUE(startVelmora());
+    if (!c.keys.empty()) writeInstalledProfile("[Action]\r\n" + c.keys);
+    ASSERT_TRUE(startInstalled());
     ASSERT_EQ(settings(), c.read);
     advance(3);
 
@@ -159,7 +137,7 @@ TEST_P(ShownSettingsTest, ShowsTheProfilesSettingsAndCancelWritesThemBackUnchang
     });
 
     EXPECT_EQ(settings(), c.read);
-    EXPECT_EQ(doc().m_nCountdown, c.read.period);
+    EXPECT_EQ(document().m_nCountdown, c.read.period);
     EXPECT_EQ(profile(), c.written);
     EXPECT_EQ(finish(), 0);
 }
@@ -196,9 +174,9 @@ class EndingTest : public DisplayOptionsTest, public ::testing::WithParamInterfa
 
 TEST_P(EndingTest, OnlyAnEndOtherThanCancelAppliesTheChoicesAndEveryEndWritesAndRestarts) {
     const EndCase& c = GetParam();
-    ASSERT_TRUE(startVelmora());
+    ASSERT_TRUE(startInstalled());
     advance(5);
-    ASSERT_EQ(doc().m_nCountdown, 175);
+    ASSERT_EQ(document().m_nCountdown, 175);
 
     openOptions([&](DialogView& d) {
         d.click(IDC_ORDER_RANDOM);
@@ -212,7 +190,7 @@ TEST_P(EndingTest, OnlyAnEndOtherThanCancelAppliesTheChoicesAndEveryEndWritesAnd
     Settings expected = c.applied ? Settings{1, 1, 0, 42} : kDefaults;
     EXPECT_EQ(settings(), expected);
     EXPECT_EQ(profile(), actionKeys(expected));
-    EXPECT_EQ(doc().m_nCountdown, expected.period);
+    EXPECT_EQ(document().m_nCountdown, expected.period);
     EXPECT_EQ(finish(), 0);
 }
 
@@ -245,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DisplayOptionsTest, EachButtonStoresItsChoiceAndClearsOnlyItsPartner) {
-    ASSERT_TRUE(startVelmora());
+    ASSERT_TRUE(startInstalled());
     openOptions([](DialogView& d) {
         d.click(IDC_PLACE_CENTER);
         EXPECT_EQ(checkedButtons(d), (std::vector<int>{IDC_ORDER_SEQUENTIAL, IDC_PLACE_CENTER, IDC_AUTO_ON}));
@@ -269,7 +247,7 @@ TEST_F(DisplayOptionsTest, EachButtonStoresItsChoiceAndClearsOnlyItsPartner) {
 }
 
 TEST_F(DisplayOptionsTest, IntervalsBelowOneAreRefusedAndTheDialogKeepsItsState) {
-    ASSERT_TRUE(startVelmora());
+    ASSERT_TRUE(startInstalled());
     openOptions([&](DialogView& d) {
         d.click(IDC_ORDER_RANDOM);
         struct Refused {
@@ -297,7 +275,7 @@ TEST_F(DisplayOptionsTest, IntervalsBelowOneAreRefusedAndTheDialogKeepsItsState)
 }
 
 TEST_F(DisplayOptionsTest, EnterWithARefusedIntervalShowsTheErrorToo) {
-    ASSERT_TRUE(startVelmora());
+    ASSERT_TRUE(startInstalled());
     openOptions([&](DialogView& d) {
         d.typeInto(IDC_PERIOD, "0");
         expectMessageBox([](MessageBoxView& box) {
@@ -321,7 +299,7 @@ TEST_F(DisplayOptionsTest, IntervalTextsAreReadAsTheirLeadingNumber) {
     };
     const Accepted accepted[] = {{"  60", 60}, {"+60", 60}, {"60秒", 60}, {"65596", 60},
                                  {"32767", 32767}, {"1", 1}, {"007", 7}};
-    ASSERT_TRUE(startVelmora());
+    ASSERT_TRUE(startInstalled());
     for (const Accepted& a : accepted) {
         openOptions([&](DialogView& d) {
             d.typeInto(IDC_PERIOD, a.text);
@@ -330,13 +308,13 @@ TEST_F(DisplayOptionsTest, IntervalTextsAreReadAsTheirLeadingNumber) {
         Settings expected = {0, 0, 1, a.period};
         EXPECT_EQ(settings(), expected) << a.text;
         EXPECT_EQ(profile(), actionKeys(expected)) << a.text;
-        EXPECT_EQ(doc().m_nCountdown, a.period) << a.text;
+        EXPECT_EQ(document().m_nCountdown, a.period) << a.text;
     }
     EXPECT_EQ(finish(), 0);
 }
 
 TEST_F(DisplayOptionsTest, ChoosingNoAutomaticChangeDisablesTheIntervalAndItsLabelAndKeepsTheText) {
-    ASSERT_TRUE(startVelmora());
+    ASSERT_TRUE(startInstalled());
     openOptions([&](DialogView& d) {
         d.typeInto(IDC_PERIOD, "75");
         d.click(IDC_AUTO_OFF);
@@ -356,7 +334,7 @@ TEST_F(DisplayOptionsTest, ChoosingNoAutomaticChangeDisablesTheIntervalAndItsLab
 }
 
 TEST_F(DisplayOptionsTest, WithoutAutomaticChangeARefusedIntervalMustStillBeCorrected) {
-    ASSERT_TRUE(startVelmora());
+    ASSERT_TRUE(startInstalled());
     openOptions([&](DialogView& d) {
         d.typeInto(IDC_PERIOD, "0");
         d.click(IDC_AUTO_OFF);
@@ -372,8 +350,8 @@ TEST_F(DisplayOptionsTest, WithoutAutomaticChangeARefusedIntervalMustStillBeCorr
 }
 
 TEST_F(DisplayOptionsTest, ProfileValuesGoBackUnchangedUntilAButtonOfTheirPairIsClicked) {
-    writeProfile("[Action]\r\nAuto=5\r\nRandom=3\r\nCenter=-1\r\n");
-    ASSERT_TRUE(startVelmora());
+    writeInstalledProfile("[Action]\r\nAuto=5\r\nRandom=3\r\nCenter=-1\r\n");
+    ASSERT_TRUE(startInstalled());
     openOptions([](DialogView& d) { d.click(IDOK); });
     EXPECT_EQ(settings(), (Settings{-1, 3, 5, 180}));
     EXPECT_EQ(profile(), "[Action]\r\nAuto=5\r\nRandom=3\r\nCenter=-1\r\nPeriod=180\r\n");
@@ -391,8 +369,8 @@ TEST_F(DisplayOptionsTest, ProfileValuesGoBackUnchangedUntilAButtonOfTheirPairIs
 }
 
 TEST_F(DisplayOptionsTest, APeriodFromTheProfileBelowOneMustBeCorrectedBeforeOk) {
-    writeProfile("[Action]\r\nPeriod=-3\r\n");
-    ASSERT_TRUE(startVelmora());
+    writeInstalledProfile("[Action]\r\nPeriod=-3\r\n");
+    ASSERT_TRUE(startInstalled());
     openOptions([&](DialogView& d) {
         EXPECT_EQ(d.itemText(IDC_PERIOD), "-3");
         expectRefusedOk(d, "-3 from the profile");
@@ -400,12 +378,12 @@ TEST_F(DisplayOptionsTest, APeriodFromTheProfileBelowOneMustBeCorrectedBeforeOk)
         d.click(IDOK);
     });
     EXPECT_EQ(settings(), (Settings{0, 0, 1, 15}));
-    EXPECT_EQ(doc().m_nCountdown, 15);
+    EXPECT_EQ(document().m_nCountdown, 15);
     EXPECT_EQ(finish(), 0);
 }
 
 TEST_F(DisplayOptionsTest, EachRunStartsFromTheDocumentsSettings) {
-    ASSERT_TRUE(startVelmora());
+    ASSERT_TRUE(startInstalled());
     openOptions([](DialogView& d) {
         d.click(IDC_PLACE_CENTER);
         d.typeInto(IDC_PERIOD, "20");
@@ -432,19 +410,14 @@ TEST_F(DisplayOptionsTest, EachRunStartsFromTheDocumentsSettings) {
 class RotatingListTest : public DisplayOptionsTest {
 protected:
     [[nodiscard]] bool startWithTwoBitmaps(const std::string& profileText) {
-        writeProfile(profileText);
-        if (!startVelmora()) return false;
-        for (int i = 0; i < 2; ++i) {
-            std::string name = "B" + std::to_string(i) + ".BMP";
-            writeFile(tempPath("HOME") + "/WALL/" + name,
-                      test::bitmapFile24(1, 1, {0x102000u + static_cast<std::uint32_t>(i)}));
-            doc().m_wallpapers.AddTail(("C:\\WALL\\" + name).c_str());
-        }
+        writeInstalledProfile(profileText);
+        if (!startInstalled()) return false;
+        for (const std::string& path : bitmaps(2)) document().m_wallpapers.AddTail(path.c_str());
         return true;
     }
 
     // Which bitmap each change gave the desktop, and how it was placed.
-    std::vector<std::pair<int, host::Placement>> applied() const {
+    std::vector<std::pair<int, host::Placement>> placedBitmaps() const {
         std::vector<std::pair<int, host::Placement>> out;
         for (const auto& call : desktop->calls) {
             out.emplace_back(static_cast<int>(call.picture.pixels.at(0) & 0xFF), call.placement);
@@ -463,15 +436,15 @@ TEST_F(RotatingListTest, ChangesGoOnWithTheDocumentsSettingsWhileTheDialogIsOpen
         d.click(IDC_AUTO_OFF);
         // Period 2: the third tick changes, and so does every third after it.
         advance(3);
-        EXPECT_EQ(applied(), (std::vector<std::pair<int, host::Placement>>{{0, Tiled}}));
+        EXPECT_EQ(placedBitmaps(), (std::vector<std::pair<int, host::Placement>>{{0, Tiled}}));
         advance(3);
-        EXPECT_EQ(applied(), (std::vector<std::pair<int, host::Placement>>{{0, Tiled}, {1, Tiled}}));
+        EXPECT_EQ(placedBitmaps(), (std::vector<std::pair<int, host::Placement>>{{0, Tiled}, {1, Tiled}}));
         d.click(IDOK);
     });
     EXPECT_EQ(settings(), (Settings{1, 1, 0, 100}));
-    EXPECT_EQ(doc().m_nCountdown, 100);
+    EXPECT_EQ(document().m_nCountdown, 100);
     advance(300);
-    EXPECT_EQ(applied().size(), 2u) << "automatic change is off now";
+    EXPECT_EQ(placedBitmaps().size(), 2u) << "automatic change is off now";
     EXPECT_EQ(finish(), 0);
 }
 
@@ -479,11 +452,11 @@ TEST_F(RotatingListTest, TheCountdownStartsAgainWhenTheDialogCloses) {
     ASSERT_TRUE(startWithTwoBitmaps("[Action]\r\nPeriod=4\r\n"));
     advance(3);
     openOptions([](DialogView& d) { d.click(IDCANCEL); });
-    ASSERT_EQ(doc().m_nCountdown, 4);
+    ASSERT_EQ(document().m_nCountdown, 4);
     advance(4);
-    EXPECT_TRUE(applied().empty()) << "the countdown was restarted, not left at 1";
+    EXPECT_TRUE(placedBitmaps().empty()) << "the countdown was restarted, not left at 1";
     advance(1);
-    EXPECT_EQ(applied().size(), 1u);
+    EXPECT_EQ(placedBitmaps().size(), 1u);
     EXPECT_EQ(finish(), 0);
 }
 
@@ -503,14 +476,14 @@ private:
 };
 
 TEST_F(MissingTemplateTest, TheSettingsStayAndAreStillWrittenAndTheCountdownRestarts) {
-    writeProfile("[Action]\r\nAuto=01\r\nRandom=1\r\nCenter=1\r\nPeriod=50\r\n");
-    ASSERT_TRUE(startVelmora());
+    writeInstalledProfile("[Action]\r\nAuto=01\r\nRandom=1\r\nCenter=1\r\nPeriod=50\r\n");
+    ASSERT_TRUE(startInstalled());
     advance(10);
-    ASSERT_EQ(doc().m_nCountdown, 40);
+    ASSERT_EQ(document().m_nCountdown, 40);
     EXPECT_TRUE(testing_support::pickMenu(mainWindow(), {"壁紙(&W)"_sj, "表示の仕方(&A)"_sj}));
     EXPECT_EQ(settings(), (Settings{1, 1, 1, 50}));
     EXPECT_EQ(profile(), actionKeys({1, 1, 1, 50}));
-    EXPECT_EQ(doc().m_nCountdown, 50);
+    EXPECT_EQ(document().m_nCountdown, 50);
     EXPECT_EQ(finish(), 0);
 }
 

@@ -6,15 +6,14 @@
 #include "platform/win/controls.h"
 #include "platform/win/dos.h"
 #include "platform/win/host_dirs.h"
-#include "platform/win/profile.h"
 #include "res/resource.h"
+#include "tests/app/velmora_fixture.h"
 #include "tests/support/bitmap_files.h"
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -74,21 +73,17 @@ int indexOf(const Strings& entries, const std::string& text) {
     return -1;
 }
 
-class EditListTest : public testing_support::ProgramHarness {
+class EditListTest : public velmora_test::VelmoraTest {
 protected:
     void TearDown() override {
         host::setListBoxCapacityForTesting(0);
-        ProgramHarness::TearDown();
+        VelmoraTest::TearDown();
     }
-
-    // Drive C is the temporary home.
-    std::string home() const { return tempPath("HOME"); }
 
     // A 24-bit bitmap `width` pixels wide, so that the desktop tells which one it got.
     static void writeBitmap(const std::string& hostPath, int width = 1) {
-        fs::create_directories(fs::path(hostPath).parent_path());
-        std::ofstream(hostPath, std::ios::binary)
-            << test::bitmapFile24(width, 1, std::vector<std::uint32_t>(static_cast<std::size_t>(width), 0x336699));
+        writeFile(hostPath,
+                  test::bitmapFile24(width, 1, std::vector<std::uint32_t>(static_cast<std::size_t>(width), 0x336699)));
     }
 
     // Maps another drive letter to a host folder, beside the c: and z: of the first run.
@@ -97,10 +92,6 @@ protected:
         fs::create_directories(hostFolder);
         fs::create_directory_symlink(hostFolder, host::windowsDirectory() + "/dosdevices/" + letter + ":");
         host::resetDosState();
-    }
-
-    CVelmoraDoc& document() const {
-        return *static_cast<CVelmoraDoc*>(static_cast<CFrameWnd*>(app()->m_pMainWnd)->GetActiveDocument());
     }
 
     // Puts a list into the document as opening its list file does.
@@ -142,14 +133,6 @@ protected:
     }
 };
 
-// The private profile, named after the executable as start-up names it.
-std::string profileName() {
-    char module[MAX_PATH];
-    std::string path(module, GetModuleFileName(nullptr, module, sizeof module));
-    std::string title = path.substr(path.find_last_of('\\') + 1);
-    return title.substr(0, title.rfind('.')) + ".INI";
-}
-
 // Clicking an entry by its text.
 void selectEntry(const DialogView& d, int id, const std::string& text) {
     d.selectListEntry(id, indexOf(listEntries(d.item(id)), text));
@@ -162,7 +145,7 @@ void pickDrive(const DialogView& d, const std::string& entry) {
 }
 
 TEST_F(EditListTest, OnAnEmptyListOnlyActionsWithNothingToActOnBeepAndNothingChanges) {
-    start<CVelmoraApp>();
+    startVelmora();
     struct Row {
         const char* what;
         std::function<void(const DialogView&)> act;
@@ -211,7 +194,7 @@ TEST_F(EditListTest, ShowsEachPathByItsLastComponentInListOrderWithNoneSelected)
         {"C:\\WALL\\noext", "noext"},
         {"C:\\WALL\\" + longName + ".bmp", std::string(255, 'n') + ".bmp"},
     };
-    start<CVelmoraApp>();
+    startVelmora();
     ListState list{{}, "\\", 'C', 0};
     Strings shown;
     for (const Row& row : rows) {
@@ -229,10 +212,10 @@ TEST_F(EditListTest, ShowsEachPathByItsLastComponentInListOrderWithNoneSelected)
 }
 
 TEST_F(EditListTest, TheParentEntryClimbsToTheParentDirectoryAndThenToTheRoot) {
-    writeBitmap(home() + "/WALLPAPER/SPRING/spring.bmp");
-    writeBitmap(home() + "/WALLPAPER/sunset.bmp");
-    writeBitmap(home() + "/root.bmp");
-    start<CVelmoraApp>();
+    writeBitmap(homePath("WALLPAPER/SPRING/spring.bmp"));
+    writeBitmap(homePath("WALLPAPER/sunset.bmp"));
+    writeBitmap(homePath("root.bmp"));
+    startVelmora();
     loadList({{}, "\\WALLPAPER\\SPRING", 'C', 0});
     editList([&](DialogView& d) {
         EXPECT_EQ(listEntries(d.item(IDC_FILE_LIST)), Strings{"spring.bmp"});
@@ -259,8 +242,8 @@ TEST_F(EditListTest, TheParentEntryClimbsToTheParentDirectoryAndThenToTheRoot) {
 }
 
 TEST_F(EditListTest, AnAddedPathIsTheBrowseDriveAsStoredTheDirectoryAndTheNameWithOneSeparator) {
-    writeBitmap(home() + "/WALLPAPER/sunset.bmp");
-    writeBitmap(home() + "/sunset.bmp");
+    writeBitmap(homePath("WALLPAPER/sunset.bmp"));
+    writeBitmap(homePath("sunset.bmp"));
     struct Row {
         char drive;
         const char* dir;
@@ -271,7 +254,7 @@ TEST_F(EditListTest, AnAddedPathIsTheBrowseDriveAsStoredTheDirectoryAndTheNameWi
         {'c', "\\WALLPAPER", "c:\\WALLPAPER\\sunset.bmp"},
         {'C', "\\", "C:\\sunset.bmp"},
     };
-    start<CVelmoraApp>();
+    startVelmora();
     for (const Row& row : rows) {
         std::string where = std::string(1, row.drive) + ":" + row.dir;
         loadList({{}, row.dir, row.drive, 0});
@@ -287,11 +270,11 @@ TEST_F(EditListTest, AnAddedPathIsTheBrowseDriveAsStoredTheDirectoryAndTheNameWi
 }
 
 TEST_F(EditListTest, PickingADriveStoresItsLowerCaseLetterAndTheRefreshedBoxSelectsItAgain) {
-    writeBitmap(home() + "/WALLPAPER/c.bmp");
-    writeBitmap(home() + "/root.bmp");
+    writeBitmap(homePath("WALLPAPER/c.bmp"));
+    writeBitmap(homePath("root.bmp"));
     writeBitmap(tempPath("DRIVE_D") + "/WALLPAPER/d.bmp");
     mapDrive('d', tempPath("DRIVE_D"));
-    start<CVelmoraApp>();
+    startVelmora();
     loadList({{}, "\\WALLPAPER", 'C', 0});
     editList([&](DialogView& d) {
         HWND drives = d.item(IDC_DRIVE_COMBO);
@@ -312,10 +295,10 @@ TEST_F(EditListTest, PickingADriveStoresItsLowerCaseLetterAndTheRefreshedBoxSele
 }
 
 TEST_F(EditListTest, AtTheRootOfAPickedDriveThatLacksTheBrowseDirectoryTheRootIsBrowsedAndAddedFrom) {
-    writeBitmap(home() + "/WALLPAPER/sunset.bmp");
+    writeBitmap(homePath("WALLPAPER/sunset.bmp"));
     writeBitmap(tempPath("FLOPPY") + "/sunset.bmp");
     mapDrive('a', tempPath("FLOPPY"));
-    start<CVelmoraApp>();
+    startVelmora();
     for (const char* dir : {"\\", "\\WALLPAPER"}) {
         loadList({{}, dir, 'C', 0});
         editList([&](DialogView& d) {
@@ -333,8 +316,8 @@ TEST_F(EditListTest, AtTheRootOfAPickedDriveThatLacksTheBrowseDirectoryTheRootIs
 }
 
 TEST_F(EditListTest, AStoredBrowsePlaceThatCannotBeEnteredGivesWayToTheOneListed) {
-    writeBitmap(home() + "/root.bmp");
-    writeBitmap(home() + "/WALLPAPER/sunset.bmp");
+    writeBitmap(homePath("root.bmp"));
+    writeBitmap(homePath("WALLPAPER/sunset.bmp"));
     struct Row {
         const char* what;
         char drive;
@@ -345,7 +328,7 @@ TEST_F(EditListTest, AStoredBrowsePlaceThatCannotBeEnteredGivesWayToTheOneListed
         {"a directory the drive does not have", 'C', "\\GONE"},
         {"a drive that is not there", 'Q', "\\WALLPAPER"},
     };
-    start<CVelmoraApp>();
+    startVelmora();
     for (const Row& row : rows) {
         loadList({{}, row.dir, row.drive, 0});
         editList([&](DialogView& d) {
@@ -362,8 +345,8 @@ TEST_F(EditListTest, AStoredBrowsePlaceThatCannotBeEnteredGivesWayToTheOneListed
 
 TEST_F(EditListTest, EntersADirectoryWhoseEntryIsLongerThanTwoHundredAndFiftySixBytes) {
     const std::string name(255, 'x');  // the longest name the host allows: "[" name "]" is 257 bytes
-    writeBitmap(home() + "/" + name + "/deep.bmp");
-    start<CVelmoraApp>();
+    writeBitmap(homePath(name + "/deep.bmp"));
+    startVelmora();
     editList([&](DialogView& d) {
         doubleClickEntry(d, IDC_DIR_LIST, "[" + name + "]");
         EXPECT_EQ(listEntries(d.item(IDC_FILE_LIST)), Strings{"deep.bmp"});
@@ -376,11 +359,13 @@ TEST_F(EditListTest, EntersADirectoryWhoseEntryIsLongerThanTwoHundredAndFiftySix
 }
 
 TEST_F(EditListTest, AddsTheSelectedFilesInTheFileListsOrderAgainAndAgain) {
-    for (const char* name : {"c.bmp", "a.bmp", "d.bmp", "b.bmp", "notes.txt"}) writeBitmap(home() + "/WALLPAPER/" + name);
-    writeBitmap(home() + "/WALLPAPER/e.bmp");
-    fs::permissions(home() + "/WALLPAPER/e.bmp", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    fs::create_directories(home() + "/WALLPAPER/x.bmp");
-    start<CVelmoraApp>();
+    for (const char* name : {"c.bmp", "a.bmp", "d.bmp", "b.bmp", "notes.txt"}) {
+        writeBitmap(homePath(std::string("WALLPAPER/") + name));
+    }
+    writeBitmap(homePath("WALLPAPER/e.bmp"));
+    fs::permissions(homePath("WALLPAPER/e.bmp"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::create_directories(homePath("WALLPAPER/x.bmp"));
+    startVelmora();
     loadList({{"C:\\old.bmp"}, "\\WALLPAPER", 'C', 0});
     const std::string dir = "C:\\WALLPAPER\\";
     editList([&](DialogView& d) {
@@ -424,7 +409,7 @@ TEST_F(EditListTest, DeletingSelectsTheEntryThatTookItsPlaceOrTheNewLastOneAndKe
         {"entry 1 of five", five, 1, 1, {"0.bmp", "2.bmp", "3.bmp", "4.bmp"}},
         {"the only entry", {"C:\\W\\0.bmp"}, 0, LB_ERR, {}},
     };
-    start<CVelmoraApp>();
+    startVelmora();
     for (const Row& row : rows) {
         loadList({row.paths, "\\", 'C', 4});
         editList([&](DialogView& d) {
@@ -457,7 +442,7 @@ TEST_F(EditListTest, MovesWithNothingToMoveChangeNothingAndDoNotBeep) {
         {"Move up on the first entry", 0, IDC_MOVE_UP},
         {"Move down on the last entry", 3, IDC_MOVE_DOWN},
     };
-    start<CVelmoraApp>();
+    startVelmora();
     loadList({paths, "\\", 'C', 1});
     editList([&](DialogView& d) {
         HWND wallpapers = d.item(IDC_WALLPAPER_LIST);
@@ -476,7 +461,7 @@ TEST_F(EditListTest, MovesWithNothingToMoveChangeNothingAndDoNotBeep) {
 
 TEST_F(EditListTest, MovingSwapsTheEntryWithItsNeighbourInTheBoxAndInTheListAndFollowsIt) {
     const Strings paths = {"C:\\W\\a.bmp", "C:\\W\\b.bmp", "C:\\W\\c.bmp", "C:\\W\\d.bmp"};
-    start<CVelmoraApp>();
+    startVelmora();
     loadList({paths, "\\", 'C', 2});
     editList([&](DialogView& d) {
         HWND wallpapers = d.item(IDC_WALLPAPER_LIST);
@@ -499,14 +484,14 @@ TEST_F(EditListTest, MovingSwapsTheEntryWithItsNeighbourInTheBoxAndInTheListAndF
 }
 
 TEST_F(EditListTest, DoubleClickingAnEntryMakesItTheWallpaperAtOnceAndOnlyOkKeepsTheIndex) {
-    for (int i = 0; i < 3; ++i) writeBitmap(home() + "/WALL/b" + std::to_string(i) + ".bmp", i + 1);
+    for (int i = 0; i < 3; ++i) writeBitmap(homePath("WALL/b" + std::to_string(i) + ".bmp"), i + 1);
     const Strings paths = {"C:\\WALL\\b0.bmp", "C:\\WALL\\b1.bmp", "C:\\WALL\\b2.bmp"};
     struct Row {
         int ending;
         std::int16_t index;  // the document's afterwards
     };
     const Row rows[] = {{IDOK, 3}, {IDCANCEL, 1}};
-    start<CVelmoraApp>();
+    startVelmora();
     for (const Row& row : rows) {
         desktop->calls.clear();
         loadList({paths, "\\WALL", 'C', 1});
@@ -519,9 +504,7 @@ TEST_F(EditListTest, DoubleClickingAnEntryMakesItTheWallpaperAtOnceAndOnlyOkKeep
         });
         EXPECT_EQ(document().m_wallpapers.m_nIndex, row.index) << row.ending;
         // Only the preview: no placement written, no countdown restarted, the wallpaper stays.
-        char tile[8];
-        GetProfileString("Desktop", "TileWallPaper", "none", tile, sizeof tile);
-        EXPECT_STREQ(tile, "none");
+        EXPECT_EQ(tileWallPaper(), "<missing>");
         EXPECT_EQ(document().m_nCountdown, countdown);
         EXPECT_EQ(appliedWidths(), std::vector<int>{3});
     }
@@ -530,8 +513,8 @@ TEST_F(EditListTest, DoubleClickingAnEntryMakesItTheWallpaperAtOnceAndOnlyOkKeep
 }
 
 TEST_F(EditListTest, OkCopiesEveryEditBackAndCancelLeavesTheDocumentAsItWas) {
-    writeBitmap(home() + "/WALL/b0.bmp", 1);
-    writeBitmap(home() + "/WALL/b1.bmp", 2);
+    writeBitmap(homePath("WALL/b0.bmp"), 1);
+    writeBitmap(homePath("WALL/b1.bmp"), 2);
     writeBitmap(tempPath("DRIVE_D") + "/d.bmp", 3);
     mapDrive('d', tempPath("DRIVE_D"));
     const ListState before = {{"C:\\WALL\\b0.bmp", "C:\\WALL\\b1.bmp", "C:\\WALL\\gone.bmp"}, "\\WALL", 'C', 1};
@@ -541,7 +524,7 @@ TEST_F(EditListTest, OkCopiesEveryEditBackAndCancelLeavesTheDocumentAsItWas) {
         const ListState& after;
     };
     const Row rows[] = {{IDCANCEL, before}, {IDOK, edited}};
-    start<CVelmoraApp>();
+    startVelmora();
     for (const Row& row : rows) {
         loadList(before);
         editList([&](DialogView& d) {
@@ -565,16 +548,16 @@ TEST_F(EditListTest, OkCopiesEveryEditBackAndCancelLeavesTheDocumentAsItWas) {
 }
 
 TEST_F(EditListTest, TicksGoOnChangingFromTheDocumentWhileTheEditorIsOpenAndOkTakesTheCopysIndex) {
-    WritePrivateProfileString("Action", "Period", "2", profileName().c_str());
-    writeBitmap(home() + "/WALL/b0.bmp", 1);
-    writeBitmap(home() + "/WALL/b1.bmp", 2);
+    writeProfile("[Action]\r\nPeriod=2\r\n");
+    writeBitmap(homePath("WALL/b0.bmp"), 1);
+    writeBitmap(homePath("WALL/b1.bmp"), 2);
     struct Row {
         int ending;
         std::int16_t index;
     };
     const Row rows[] = {{IDCANCEL, 1}, {IDOK, 0}};
     for (const Row& row : rows) {
-        start<CVelmoraApp>();
+        startVelmora();
         desktop->calls.clear();
         loadList({{"C:\\WALL\\b0.bmp", "C:\\WALL\\b1.bmp"}, "\\WALL", 'C', 0});
         editList([&](DialogView& d) {
@@ -592,8 +575,8 @@ TEST_F(EditListTest, TicksGoOnChangingFromTheDocumentWhileTheEditorIsOpenAndOkTa
 }
 
 TEST_F(EditListTest, AFullBoxRefusesEachFurtherFileWithAMessageAndTheListStaysInStep) {
-    for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) writeBitmap(home() + "/WALL/" + name);
-    start<CVelmoraApp>();
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) writeBitmap(homePath(std::string("WALL/") + name));
+    startVelmora();
     loadList({{"C:\\old.bmp"}, "\\WALL", 'C', 0});
     editList([&](DialogView& d) {
         host::setListBoxCapacityForTesting(2);

@@ -5,6 +5,7 @@
 #include "app/velmora_app.h"
 #include "core/velmora_doc.h"
 #include "res/resource.h"
+#include "tests/app/velmora_fixture.h"
 #include "tests/support/bitmap_files.h"
 #include "tests/support/file_conditions.h"
 #include "tests/support/file_size_limit.h"
@@ -13,15 +14,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+using velmora_test::listFile;
 using namespace std::string_literals;
 using testing_support::MessageBoxView;
 
@@ -43,20 +43,6 @@ const std::string kExample = hex({
 });
 const std::vector<std::string> kExamplePaths = {"C:\\WALL\\sunset.bmp", "C:\\WALL\\sea.bmp"};
 
-std::string counted(const std::string& text) {
-    if (text.size() < 255) return static_cast<char>(text.size()) + text;
-    return "\xFF" + std::string{static_cast<char>(text.size() & 0xFF), static_cast<char>(text.size() >> 8)} + text;
-}
-
-std::string word(int value) { return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)}; }
-
-// A list file as the format lays it out.
-std::string listFile(const std::vector<std::string>& paths, const std::string& dir, char drive, int index) {
-    std::string out = word(static_cast<int>(paths.size()));
-    for (const std::string& path : paths) out += counted(path);
-    return out + counted(dir) + word(static_cast<unsigned char>(drive)) + word(index);
-}
-
 const std::string kAppName = "Windows アプリケーション VELMORA"_sj;
 const std::string kBadFormat = "予期しないファイル フォーマットです。"_sj;
 const std::string kDiskFull = "デスティネーション ディスクはいっぱいです。"_sj;
@@ -68,54 +54,30 @@ std::string cannotWrite(const std::string& path) {
     return "他のマシンがオープンしたか又は書き込み禁止のため、"_sj + path + " へ書き込むことができません。"_sj;
 }
 
-class ListFilesTest : public testing_support::ProgramHarness {
+class ListFilesTest : public velmora_test::VelmoraTest {
 protected:
-    // Drive C is the home folder, which is also the current directory (C:\).
-    std::string home() const { return tempPath("HOME"); }
-    std::string hostPath(const std::string& name) const { return home() + "/" + name; }
-
-    void writeFile(const std::string& name, const std::string& bytes) const {
-        fs::create_directories(fs::path(hostPath(name)).parent_path());
-        std::ofstream(hostPath(name), std::ios::binary) << bytes;
-    }
-    std::string readFile(const std::string& name) const {
-        std::ifstream in(hostPath(name), std::ios::binary);
-        if (!in) return "<missing>";
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
-    }
     std::set<std::string> filesIn(const std::string& folder = "") const {
         std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(hostPath(folder))) names.insert(entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(homePath(folder))) names.insert(entry.path().filename());
         return names;
     }
-    void makeReadOnly(const std::string& name) const { fs::permissions(hostPath(name), fs::perms::owner_read); }
+    void makeReadOnly(const std::string& name) const { fs::permissions(homePath(name), fs::perms::owner_read); }
 
-    CVelmoraDoc* doc() const {
-        auto* frame = static_cast<CFrameWnd*>(CWnd::FromHandlePermanent(mainWindow()));
-        return static_cast<CVelmoraDoc*>(frame->GetActiveDocument());
-    }
     std::string title() const { return testing_support::windowText(mainWindow()); }
-    std::string pathName() const { return static_cast<LPCSTR>(doc()->GetPathName()); }
+    std::string pathName() const { return static_cast<LPCSTR>(document().GetPathName()); }
     std::vector<std::string> paths() const {
         std::vector<std::string> out;
-        const CWallpaperList& list = doc()->m_wallpapers;
+        const CWallpaperList& list = document().m_wallpapers;
         for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) out.emplace_back(list.GetNext(pos));
         return out;
     }
 
     void command(UINT id) { EXPECT_TRUE(testing_support::pickMenuItem(mainWindow(), id)) << id; }
-    void pressNext() {
-        ShowWindow(mainWindow(), SW_RESTORE);
-        CView* view = static_cast<CFrameWnd*>(CWnd::FromHandlePermanent(mainWindow()))->GetActiveView();
-        testing_support::click(GetDlgItem(view->m_hWnd, IDC_NEXT));
-    }
 
     // The user picks the file in the next file dialog.
     void choose(const std::string& name, int filterIndex = 1) {
         expectFileDialog([this, name, filterIndex](const host::FileDialogRequest&) {
-            return host::FileDialogAnswer{hostPath(name), filterIndex};
+            return host::FileDialogAnswer{homePath(name), filterIndex};
         });
     }
     void cancelFileDialog() {
@@ -142,21 +104,19 @@ protected:
             box.press(IDOK);
         });
     }
-
-    std::string profilePath() const { return tempPath("XDG_CONFIG_HOME") + "/velmora/" + app()->m_pszProfileName; }
 };
 
 TEST_F(ListFilesTest, TheExampleListLoadsAndSavesByteForByte) {
-    writeFile("A.VM", kExample);
+    writeFile(homePath("A.VM"), kExample);
     start<CVelmoraApp>("C:\\A.VM");
     EXPECT_EQ(paths(), kExamplePaths);
-    EXPECT_EQ(std::string(doc()->m_wallpapers.m_strDir), "\\WALL");
-    EXPECT_EQ(doc()->m_wallpapers.m_chDrive, 'C');
-    EXPECT_EQ(doc()->m_wallpapers.m_nIndex, 1);
+    EXPECT_EQ(std::string(document().m_wallpapers.m_strDir), "\\WALL");
+    EXPECT_EQ(document().m_wallpapers.m_chDrive, 'C');
+    EXPECT_EQ(document().m_wallpapers.m_nIndex, 1);
     EXPECT_EQ(title(), "Velmora - A.VM");
     choose("B.VM");
     command(ID_FILE_SAVE_AS);
-    EXPECT_EQ(readFile("B.VM"), kExample);
+    EXPECT_EQ(readFile(homePath("B.VM")), kExample);
     EXPECT_EQ(title(), "Velmora - B.VM");
     EXPECT_EQ(finish(), 0);
 }
@@ -173,12 +133,12 @@ TEST_F(ListFilesTest, SaveOnANewListOffersTheSaveDialogWithWplistVm) {
         EXPECT_EQ(request.defaultExt, "vm");
         EXPECT_EQ(request.flags, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT);
         EXPECT_EQ(request.owner, mainWindow());
-        EXPECT_EQ(request.initialHostDir, home()) << "the user's own folder";
+        EXPECT_EQ(request.initialHostDir, tempPath("HOME")) << "the user's own folder";
         return host::FileDialogAnswer{request.proposedName, 1};  // OK on the proposed name
     });
     command(ID_FILE_SAVE);
     // Nothing added, browse directory \ on drive C, index 0.
-    EXPECT_EQ(readFile("wplist.vm"), hex({0x00, 0x00, 0x01, 0x5C, 0x43, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(readFile(homePath("wplist.vm")), hex({0x00, 0x00, 0x01, 0x5C, 0x43, 0x00, 0x00, 0x00}));
     EXPECT_EQ(title(), "Velmora - WPLIST.VM");
     EXPECT_EQ(pathName(), "C:\\wplist.vm") << "as the dialog gave it";
     EXPECT_EQ(finish(), 0);
@@ -194,7 +154,7 @@ TEST_F(ListFilesTest, ANameTypedWithoutExtensionGetsVmAndTheTitleIsUpperCase) {
 }
 
 TEST_F(ListFilesTest, TheOpenDialogOffersListsThenEveryFileAndCancelChangesNothing) {
-    writeFile("A.VM", kExample);
+    writeFile(homePath("A.VM"), kExample);
     start<CVelmoraApp>("C:\\A.VM");
     expectFileDialog([this](const host::FileDialogRequest& request) {
         EXPECT_FALSE(request.save);
@@ -206,7 +166,7 @@ TEST_F(ListFilesTest, TheOpenDialogOffersListsThenEveryFileAndCancelChangesNothi
         EXPECT_EQ(request.defaultExt, "");
         EXPECT_EQ(request.flags, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST);
         EXPECT_EQ(request.owner, mainWindow());
-        EXPECT_EQ(request.initialHostDir, home());
+        EXPECT_EQ(request.initialHostDir, tempPath("HOME"));
         return std::nullopt;
     });
     command(ID_FILE_OPEN);
@@ -245,22 +205,22 @@ TEST_F(ListFilesTest, LongPathsDrivesAndExtraBytesComeThroughOpenAndSave) {
     for (const RoundTripCase& c : cases) {
         std::string in = "IN" + std::to_string(n) + ".VM";
         std::string out = "OUT" + std::to_string(n++) + ".VM";
-        writeFile(in, c.stored);
+        writeFile(homePath(in), c.stored);
         openThroughDialog(in);
         EXPECT_EQ(title(), "Velmora - " + in) << c.name;
         choose(out);
         command(ID_FILE_SAVE_AS);
-        EXPECT_EQ(readFile(out), c.saved) << c.name;
+        EXPECT_EQ(readFile(homePath(out)), c.saved) << c.name;
     }
     EXPECT_EQ(finish(), 0);
 }
 
 TEST_F(ListFilesTest, AFileCutShortAnywhereIsReportedAndTheListStartsAnew) {
     const std::string old = listFile({"C:\\OLD.BMP"}, "\\OLD", 'D', 5);
-    writeFile("OLD.VM", old);
+    writeFile(homePath("OLD.VM"), old);
     start<CVelmoraApp>("C:\\OLD.VM");
     for (std::size_t cut = 0; cut < kExample.size(); ++cut) {
-        writeFile("CUT.VM", kExample.substr(0, cut));
+        writeFile(homePath("CUT.VM"), kExample.substr(0, cut));
         openThroughDialog("OLD.VM");
         ASSERT_EQ(paths(), std::vector<std::string>{"C:\\OLD.BMP"});
         std::size_t whole = (cut >= 21) + (cut >= 37);  // the paths read before the end came
@@ -276,12 +236,12 @@ TEST_F(ListFilesTest, AFileCutShortAnywhereIsReportedAndTheListStartsAnew) {
         EXPECT_TRUE(paths().empty()) << cut;
         EXPECT_EQ(title(), "Velmora - wplist") << cut;
         EXPECT_EQ(pathName(), "") << cut;
-        EXPECT_FALSE(doc()->IsModified()) << cut;
+        EXPECT_FALSE(document().IsModified()) << cut;
         // The browse place keeps what was read of it; the index, the last field, stays.
         std::string dir = cut <= 37 ? "\\OLD" : cut < 43 ? kExample.substr(38, cut - 38) : "\\WALL";
-        EXPECT_EQ(std::string(doc()->m_wallpapers.m_strDir), dir) << cut;
-        EXPECT_EQ(doc()->m_wallpapers.m_chDrive, cut >= 45 ? 'C' : 'D') << cut;
-        EXPECT_EQ(doc()->m_wallpapers.m_nIndex, 5) << cut;
+        EXPECT_EQ(std::string(document().m_wallpapers.m_strDir), dir) << cut;
+        EXPECT_EQ(document().m_wallpapers.m_chDrive, cut >= 45 ? 'C' : 'D') << cut;
+        EXPECT_EQ(document().m_wallpapers.m_nIndex, 5) << cut;
     }
     EXPECT_EQ(finish(), 0);
 }
@@ -289,7 +249,7 @@ TEST_F(ListFilesTest, AFileCutShortAnywhereIsReportedAndTheListStartsAnew) {
 TEST_F(ListFilesTest, AFileCutShortAtStartUpEndsTheProgram) {
     const std::size_t cuts[] = {0, 1, 21, 46};
     for (std::size_t cut : cuts) {
-        writeFile("CUT.VM", kExample.substr(0, cut));
+        writeFile(homePath("CUT.VM"), kExample.substr(0, cut));
         expectMessageBox([cut](MessageBoxView& box) {
             EXPECT_EQ(box.text(), kBadFormat) << cut;
             EXPECT_EQ(box.owner(), nullptr) << "there is no main window";
@@ -315,18 +275,16 @@ TEST_F(ListFilesTest, AMissingFileOnTheCommandLineShowsItsFullUpperCasePathAndTh
 }
 
 TEST_F(ListFilesTest, OpeningListBAfterListALeavesExactlyB) {
-    for (int i = 1; i <= 5; ++i) {
-        writeFile("WALL/B" + std::to_string(i) + ".BMP", test::bitmapFile24(1, 1, {0x102000u + static_cast<unsigned>(i)}));
-    }
-    writeFile("A.VM", listFile({"C:\\WALL\\B1.BMP", "C:\\WALL\\B2.BMP", "C:\\WALL\\B3.BMP"}, "\\A", 'C', 2));
-    writeFile("B.VM", listFile({"C:\\WALL\\B4.BMP", "C:\\WALL\\B5.BMP"}, "\\WALL", 'c', 1));
+    for (int i = 1; i <= 5; ++i) bitmap(i);
+    writeFile(homePath("A.VM"), listFile({"C:\\WALL\\B1.BMP", "C:\\WALL\\B2.BMP", "C:\\WALL\\B3.BMP"}, "\\A", 'C', 2));
+    writeFile(homePath("B.VM"), listFile({"C:\\WALL\\B4.BMP", "C:\\WALL\\B5.BMP"}, "\\WALL", 'c', 1));
     start<CVelmoraApp>();
     openThroughDialog("A.VM");
     openThroughDialog("B.VM");
     EXPECT_EQ(paths(), (std::vector<std::string>{"C:\\WALL\\B4.BMP", "C:\\WALL\\B5.BMP"}));
-    EXPECT_EQ(std::string(doc()->m_wallpapers.m_strDir), "\\WALL");
-    EXPECT_EQ(doc()->m_wallpapers.m_chDrive, 'c');
-    EXPECT_EQ(doc()->m_wallpapers.m_nIndex, 1);
+    EXPECT_EQ(std::string(document().m_wallpapers.m_strDir), "\\WALL");
+    EXPECT_EQ(document().m_wallpapers.m_chDrive, 'c');
+    EXPECT_EQ(document().m_wallpapers.m_nIndex, 1);
     pressNext();
     ASSERT_EQ(desktop->calls.size(), 1u);
     EXPECT_EQ(desktop->calls[0].picture.pixels.at(0) & 0xFF, 5u) << "B's second path";
@@ -334,10 +292,10 @@ TEST_F(ListFilesTest, OpeningListBAfterListALeavesExactlyB) {
 }
 
 TEST_F(ListFilesTest, OpeningTheOpenListAgainReadsNothingAndBringsTheWindowUp) {
-    writeFile("A.VM", kExample);
+    writeFile(homePath("A.VM"), kExample);
     start<CVelmoraApp>("C:\\A.VM");
     ASSERT_TRUE(IsIconic(mainWindow()));
-    writeFile("A.VM", listFile({}, "\\", 'C', 0));  // changed behind the program's back
+    writeFile(homePath("A.VM"), listFile({}, "\\", 'C', 0));  // changed behind the program's back
     openThroughDialog("A.VM");
     EXPECT_EQ(paths(), kExamplePaths);
     EXPECT_FALSE(IsIconic(mainWindow()));
@@ -345,7 +303,7 @@ TEST_F(ListFilesTest, OpeningTheOpenListAgainReadsNothingAndBringsTheWindowUp) {
 }
 
 TEST_F(ListFilesTest, AFileWithoutTheListExtensionOpensUnderEveryFile) {
-    writeFile("LIST.TXT", kExample);
+    writeFile(homePath("LIST.TXT"), kExample);
     start<CVelmoraApp>();
     openThroughDialog("LIST.TXT", 2);
     EXPECT_EQ(paths(), kExamplePaths);
@@ -354,18 +312,18 @@ TEST_F(ListFilesTest, AFileWithoutTheListExtensionOpensUnderEveryFile) {
 }
 
 TEST_F(ListFilesTest, SaveAfterOpenWritesBackWithoutADialog) {
-    writeFile("A.VM", kExample);
+    writeFile(homePath("A.VM"), kExample);
     start<CVelmoraApp>("C:\\A.VM");
     pressNext();  // the index moves on: 1 -> 2
     command(ID_FILE_SAVE);
-    EXPECT_EQ(readFile("A.VM"), kExample.substr(0, 45) + word(2));
+    EXPECT_EQ(readFile(homePath("A.VM")), kExample.substr(0, 45) + test::le16(2));
     EXPECT_EQ(filesIn(), (std::set<std::string>{"A.VM"}));
     EXPECT_EQ(title(), "Velmora - A.VM");
     EXPECT_EQ(finish(), 0);
 }
 
 TEST_F(ListFilesTest, AReadOnlyListSendsSaveToTheSaveDialog) {
-    writeFile("A.VM", kExample);
+    writeFile(homePath("A.VM"), kExample);
     start<CVelmoraApp>("C:\\A.VM");
     makeReadOnly("A.VM");
     test::PermissionsEnforced asAnyUser;
@@ -380,7 +338,7 @@ TEST_F(ListFilesTest, AReadOnlyListSendsSaveToTheSaveDialog) {
     expectReplaceQuestion();
     expectFailure(cannotWrite("C:\\A.VM"));
     command(ID_FILE_SAVE_AS);
-    EXPECT_EQ(readFile("A.VM"), kExample);
+    EXPECT_EQ(readFile(homePath("A.VM")), kExample);
     EXPECT_EQ(filesIn(), std::set<std::string>{"A.VM"});
     EXPECT_EQ(pathName(), "C:\\A.VM");
     EXPECT_EQ(title(), "Velmora - A.VM");
@@ -388,50 +346,45 @@ TEST_F(ListFilesTest, AReadOnlyListSendsSaveToTheSaveDialog) {
 }
 
 TEST_F(ListFilesTest, NewEmptiesTheListWithoutAQuestionAndKeepsTheBrowsePlaceAndIndex) {
-    writeFile("A.VM", kExample);
+    writeFile(homePath("A.VM"), kExample);
     start<CVelmoraApp>("C:\\A.VM");
     pressNext();
-    doc()->m_nCountdown = 7;
+    document().m_nCountdown = 7;
     command(ID_FILE_NEW);
     EXPECT_TRUE(paths().empty());
     EXPECT_EQ(title(), "Velmora - wplist");
     EXPECT_EQ(pathName(), "");
-    EXPECT_EQ(std::string(doc()->m_wallpapers.m_strDir), "\\WALL");
-    EXPECT_EQ(doc()->m_wallpapers.m_nIndex, 2);
-    EXPECT_EQ(doc()->m_nCountdown, doc()->m_nPeriod);
+    EXPECT_EQ(std::string(document().m_wallpapers.m_strDir), "\\WALL");
+    EXPECT_EQ(document().m_wallpapers.m_nIndex, 2);
+    EXPECT_EQ(document().m_nCountdown, document().m_nPeriod);
     EXPECT_EQ(finish(), 0);
 }
 
 TEST_F(ListFilesTest, LeavingWithoutSavingAsksNothingAndChangesNoFile) {
-    writeFile("A.VM", kExample);
+    writeFile(homePath("A.VM"), kExample);
     start<CVelmoraApp>("C:\\A.VM");
     pressNext();
-    doc()->m_wallpapers.AddTail("C:\\WALL\\NEW.BMP");
+    document().m_wallpapers.AddTail("C:\\WALL\\NEW.BMP");
     EXPECT_EQ(finish(), 0);  // any question would fail the test as unexpected
-    EXPECT_EQ(readFile("A.VM"), kExample);
+    EXPECT_EQ(readFile(homePath("A.VM")), kExample);
 }
 
 TEST_F(ListFilesTest, OpeningAThenBPutsBFirstInTheRecentFilesWrittenAtExit) {
-    writeFile("A.VM", kExample);
-    writeFile("B.VM", kExample);
+    writeFile(homePath("A.VM"), kExample);
+    writeFile(homePath("B.VM"), kExample);
     start<CVelmoraApp>();
-    std::string profile = profilePath();
-    fs::create_directories(fs::path(profile).parent_path());
-    std::ofstream(profile, std::ios::binary) << "[Recent File List]\r\nFile1=C:\\OLD1.VM\r\nFile2=C:\\OLD2.VM\r\n";
+    writeProfile("[Recent File List]\r\nFile1=C:\\OLD1.VM\r\nFile2=C:\\OLD2.VM\r\n");
     EXPECT_EQ(finish(), 0);
     start<CVelmoraApp>();
     openThroughDialog("A.VM");
     openThroughDialog("B.VM");
     EXPECT_EQ(finish(), 0);
-    std::ifstream in(profile, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(),
+    EXPECT_EQ(readFile(profilePath()),
               "[Recent File List]\r\nFile1=C:\\B.VM\r\nFile2=C:\\A.VM\r\nFile3=C:\\OLD1.VM\r\nFile4=C:\\OLD2.VM\r\n");
 }
 
 TEST_F(ListFilesTest, CtrlOCtrlSAndCtrlNWorkAsTheirMenuEntries) {
-    writeFile("A.VM", kExample);
+    writeFile(homePath("A.VM"), kExample);
     start<CVelmoraApp>();
     ShowWindow(mainWindow(), SW_RESTORE);
     choose("A.VM");
@@ -439,7 +392,7 @@ TEST_F(ListFilesTest, CtrlOCtrlSAndCtrlNWorkAsTheirMenuEntries) {
     EXPECT_EQ(paths(), kExamplePaths);
     pressNext();
     testing_support::pressKey(mainWindow(), 'S', Qt::ControlModifier);
-    EXPECT_EQ(readFile("A.VM"), kExample.substr(0, 45) + word(2));
+    EXPECT_EQ(readFile(homePath("A.VM")), kExample.substr(0, 45) + test::le16(2));
     testing_support::pressKey(mainWindow(), 'N', Qt::ControlModifier);
     EXPECT_TRUE(paths().empty());
     EXPECT_EQ(title(), "Velmora - wplist");
@@ -457,10 +410,10 @@ struct OpenFailureCase {
 };
 
 TEST_F(ListFilesTest, AFileThatCannotBeOpenedIsReportedAndTheListStaysAsItWas) {
-    writeFile("A.VM", kExample);
-    writeFile("LOCKED.VM", kExample);
-    fs::permissions(hostPath("LOCKED.VM"), fs::perms::none);
-    writeFile("HELD.VM", kExample);
+    writeFile(homePath("A.VM"), kExample);
+    writeFile(homePath("LOCKED.VM"), kExample);
+    fs::permissions(homePath("LOCKED.VM"), fs::perms::none);
+    writeFile(homePath("HELD.VM"), kExample);
     CFile holder;  // another program writing the file, with exclusive access
     ASSERT_TRUE(holder.Open("C:\\HELD.VM", CFile::modeReadWrite | CFile::shareExclusive));
     const OpenFailureCase cases[] = {
@@ -488,11 +441,11 @@ struct SaveFailureCase {
 };
 
 TEST_F(ListFilesTest, ASaveThatCannotBeMadeIsReportedAndLeavesNoFile) {
-    writeFile("A.VM", kExample);
-    writeFile("HELD.VM", "held");
-    writeFile("LOCKED/.keep", "");
-    fs::permissions(hostPath("LOCKED"), fs::perms::owner_read | fs::perms::owner_exec);
-    fs::create_symlink("/dev/full", hostPath("FULL.VM"));
+    writeFile(homePath("A.VM"), kExample);
+    writeFile(homePath("HELD.VM"), "held");
+    writeFile(homePath("LOCKED/.keep"), "");
+    fs::permissions(homePath("LOCKED"), fs::perms::owner_read | fs::perms::owner_exec);
+    fs::create_symlink("/dev/full", homePath("FULL.VM"));
     CFile reader;  // another program reading the file, denying writers
     ASSERT_TRUE(reader.Open("C:\\HELD.VM", CFile::modeRead | CFile::shareDenyWrite));
     const SaveFailureCase cases[] = {
@@ -510,12 +463,12 @@ TEST_F(ListFilesTest, ASaveThatCannotBeMadeIsReportedAndLeavesNoFile) {
         EXPECT_EQ(pathName(), "C:\\A.VM") << c.name;
         EXPECT_EQ(title(), "Velmora - A.VM") << c.name;
     }
-    EXPECT_EQ(readFile("HELD.VM"), "held");
+    EXPECT_EQ(readFile(homePath("HELD.VM")), "held");
     EXPECT_EQ(filesIn(), (std::set<std::string>{"A.VM", "FULL.VM", "HELD.VM", "LOCKED"}));
     EXPECT_EQ(filesIn("LOCKED"), std::set<std::string>{".keep"});
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
     EXPECT_EQ(finish(), 0);
-    fs::permissions(hostPath("LOCKED"), fs::perms::owner_all);
+    fs::permissions(homePath("LOCKED"), fs::perms::owner_all);
 }
 
 struct FullDiskCase {
@@ -537,14 +490,14 @@ TEST_F(ListFilesTest, ASaveOnAFullDiskLeavesEveryListOnDiskAsItWas) {
     const std::string longList = listFile(std::vector<std::string>(20, "C:\\WALL\\PICTURE.BMP"), "\\WALL", 'C', 0);
     const std::string shortList = listFile({}, "\\", 'C', 0);
     for (const FullDiskCase& c : cases) {
-        fs::create_directories(hostPath("LISTS"));
-        fs::permissions(hostPath("LISTS"), fs::perms::owner_all);
-        for (const auto& entry : fs::directory_iterator(hostPath("LISTS"))) fs::remove(entry.path());
-        writeFile("LISTS/A.VM", longList);
-        writeFile("LISTS/B.VM", shortList);
+        fs::create_directories(homePath("LISTS"));
+        fs::permissions(homePath("LISTS"), fs::perms::owner_all);
+        for (const auto& entry : fs::directory_iterator(homePath("LISTS"))) fs::remove(entry.path());
+        writeFile(homePath("LISTS/A.VM"), longList);
+        writeFile(homePath("LISTS/B.VM"), shortList);
         start<CVelmoraApp>("C:\\LISTS\\A.VM");
-        writeFile("LISTS/A.VM", shortList);  // since changed on disk, so the save is the longer
-        if (!c.folderTakesNewFiles) fs::permissions(hostPath("LISTS"), fs::perms::owner_read | fs::perms::owner_exec);
+        writeFile(homePath("LISTS/A.VM"), shortList);  // since changed on disk, so the save is the longer
+        if (!c.folderTakesNewFiles) fs::permissions(homePath("LISTS"), fs::perms::owner_read | fs::perms::owner_exec);
         if (c.chosen != nullptr) choose(std::string("LISTS/") + c.chosen);
         if (c.exists && c.chosen != nullptr) expectReplaceQuestion();
         expectFailure(kDiskFull);
@@ -553,13 +506,13 @@ TEST_F(ListFilesTest, ASaveOnAFullDiskLeavesEveryListOnDiskAsItWas) {
             test::FileSizeLimit fills(shortList.size() + 100);
             command(c.command);
         }
-        EXPECT_EQ(readFile("LISTS/A.VM"), shortList) << c.name;
-        EXPECT_EQ(readFile("LISTS/B.VM"), shortList) << c.name;
+        EXPECT_EQ(readFile(homePath("LISTS/A.VM")), shortList) << c.name;
+        EXPECT_EQ(readFile(homePath("LISTS/B.VM")), shortList) << c.name;
         EXPECT_EQ(filesIn("LISTS"), (std::set<std::string>{"A.VM", "B.VM"})) << c.name;
         EXPECT_EQ(pathName(), "C:\\LISTS\\A.VM") << c.name;
         EXPECT_EQ(title(), "Velmora - A.VM") << c.name;
         EXPECT_EQ(finish(), 0);
-        fs::permissions(hostPath("LISTS"), fs::perms::owner_all);
+        fs::permissions(homePath("LISTS"), fs::perms::owner_all);
     }
 }
 

@@ -1,11 +1,10 @@
-#include "app/velmora_app.h"
-#include "core/random_source.h"
 #include "core/velmora_doc.h"
 #include "platform/win/menu.h"
 #include "platform/win/sjis_literal.h"
 #include "platform/win/window_host.h"
 #include "res/resource.h"
 #include "res/velmora_resources.h"
+#include "tests/app/velmora_fixture.h"
 #include "tests/support/harness.h"
 
 #include <QAction>
@@ -29,21 +28,15 @@ using testing_support::pressKey;
 
 const std::string kAboutCaption = "About Velmora";
 
-class MenusAboutTest : public testing_support::ProgramHarness {
+class MenusAboutTest : public velmora_test::VelmoraTest {
 protected:
     // Starts Velmora with a new list and restores its window from the icon, as a person
     // does before using its menu.
     void startRestored() {
-        ResetRandomSource();
-        start<CVelmoraApp>();
+        startVelmora();
         ASSERT_NE(mainWindow(), nullptr);
         ShowWindow(mainWindow(), SW_RESTORE);
         host::pumpMessages();
-    }
-
-    CVelmoraDoc* document() const {
-        auto* frame = static_cast<CFrameWnd*>(app()->m_pMainWnd);
-        return static_cast<CVelmoraDoc*>(frame->GetActiveDocument());
     }
 
     QMenuBar* menuBar() const { return host::menuBarOf(mainWindow()); }
@@ -143,7 +136,7 @@ TEST_F(MenusAboutTest, TheAboutBoxOpensFromTheHelpMenuAndClosesEveryWayWhileTheC
         for (const AboutClosing& closing : closings) {
             SCOPED_TRACE(std::string("opened by ") + opening.name + ", closed by " + closing.name);
             HWND about = nullptr;
-            std::int16_t before = document()->m_nCountdown;
+            std::int16_t before = document().m_nCountdown;
             expectDialog(kAboutCaption, [&](DialogView& d) {
                 about = d.hwnd();
                 EXPECT_EQ(GetWindow(about, GW_OWNER), mainWindow());
@@ -157,7 +150,7 @@ TEST_F(MenusAboutTest, TheAboutBoxOpensFromTheHelpMenuAndClosesEveryWayWhileTheC
                     << "the box shows the program's icon";
                 // The countdown goes on while the box is open.
                 advance(3);
-                EXPECT_EQ(document()->m_nCountdown, before - 3);
+                EXPECT_EQ(document().m_nCountdown, before - 3);
                 closing.close(d);
             });
             opening.open(mainWindow());
@@ -167,7 +160,7 @@ TEST_F(MenusAboutTest, TheAboutBoxOpensFromTheHelpMenuAndClosesEveryWayWhileTheC
             ASSERT_NE(mainWindow(), nullptr);
             EXPECT_TRUE(IsWindowEnabled(mainWindow())) << "the main window takes input again";
             advance(1);
-            EXPECT_EQ(document()->m_nCountdown, before - 4);
+            EXPECT_EQ(document().m_nCountdown, before - 4);
         }
     }
     EXPECT_EQ(finish(), 0);
@@ -178,12 +171,12 @@ TEST_F(MenusAboutTest, WithoutItsTemplateTheAboutCommandShowsNothingAndTheProgra
     std::erase_if(withoutAbout.dialogs, [](const DialogResource& d) { return d.id == IDD_ABOUTBOX; });
     useResources(&withoutAbout);
     startRestored();
-    std::int16_t before = document()->m_nCountdown;
+    std::int16_t before = document().m_nCountdown;
     // Any dialog or message box opening here fails the test.
     EXPECT_TRUE(testing_support::pickMenuItem(mainWindow(), ID_APP_ABOUT));
     EXPECT_TRUE(IsWindowEnabled(mainWindow()));
     advance(2);
-    EXPECT_EQ(document()->m_nCountdown, before - 2);
+    EXPECT_EQ(document().m_nCountdown, before - 2);
     EXPECT_EQ(finish(), 0);
 }
 
@@ -207,8 +200,7 @@ TEST_F(MenusAboutTest, TheFrameworksMessagesTakeTheApplicationNameAsCaption) {
         EXPECT_FALSE(box.text().empty());
         box.press(IDOK);
     });
-    ResetRandomSource();
-    start<CVelmoraApp>("C:\\MISSING.VM");
+    startVelmora("C:\\MISSING.VM");
     reportUnusedExpectations();
     EXPECT_EQ(caption, "Windows アプリケーション VELMORA"_sj);
     EXPECT_EQ(type, MB_OK | MB_ICONEXCLAMATION);
@@ -261,7 +253,7 @@ TEST_F(MenusAboutTest, TheEditingAndPaneAcceleratorsDoNothing) {
         {"F6", VK_F6, Qt::NoModifier},                 {"Shift+F6", VK_F6, Qt::ShiftModifier},
     };
     startRestored();
-    document()->m_wallpapers.AddTail("C:\\WALLPAPER\\SEA.BMP");
+    document().m_wallpapers.AddTail("C:\\WALLPAPER\\SEA.BMP");
     advance(5);
     HWND focus = GetFocus();
     ASSERT_EQ(focus, GetDlgItem(GetWindow(mainWindow(), GW_CHILD), IDC_NEXT)) << "NEXT has the focus";
@@ -269,8 +261,8 @@ TEST_F(MenusAboutTest, TheEditingAndPaneAcceleratorsDoNothing) {
         SCOPED_TRACE(key.name);
         pressKey(key.key, key.modifiers);
         EXPECT_EQ(testing_support::windowText(mainWindow()), "Velmora - wplist");
-        EXPECT_EQ(document()->m_wallpapers.GetCount(), 1);
-        EXPECT_EQ(document()->m_nCountdown, 175);
+        EXPECT_EQ(document().m_wallpapers.GetCount(), 1);
+        EXPECT_EQ(document().m_nCountdown, 175);
         EXPECT_EQ(GetFocus(), focus);
         EXPECT_FALSE(IsIconic(mainWindow()));
     }
@@ -291,12 +283,12 @@ TEST_F(MenusAboutTest, CtrlNStartsANewListAsTheMenuEntryDoes) {
     startRestored();
     for (const NewWay& way : ways) {
         SCOPED_TRACE(way.name);
-        document()->m_wallpapers.AddTail("C:\\WALLPAPER\\SEA.BMP");
+        document().m_wallpapers.AddTail("C:\\WALLPAPER\\SEA.BMP");
         advance(5);
         way.act(mainWindow());
         EXPECT_EQ(testing_support::windowText(mainWindow()), "Velmora - wplist");
-        EXPECT_EQ(document()->m_wallpapers.GetCount(), 0) << "the new list is empty";
-        EXPECT_EQ(document()->m_nCountdown, 180) << "the countdown starts again";
+        EXPECT_EQ(document().m_wallpapers.GetCount(), 0) << "the new list is empty";
+        EXPECT_EQ(document().m_nCountdown, 180) << "the countdown starts again";
     }
     EXPECT_EQ(finish(), 0);
 }

@@ -17,25 +17,42 @@
 namespace velmora_test {
 namespace {
 
-namespace fs = std::filesystem;
-
-void writeBytes(const std::string& hostPath, const std::string& bytes) {
-    fs::create_directories(fs::path(hostPath).parent_path());
-    std::ofstream(hostPath, std::ios::binary) << bytes;
+// A length before the text: one byte, or 0xFF and two bytes from 255 bytes on.
+std::string counted(const std::string& text) {
+    if (text.size() < 255) return static_cast<char>(text.size()) + text;
+    return "\xFF" + test::le16(static_cast<std::uint32_t>(text.size())) + text;
 }
 
 }  // namespace
+
+std::string listFile(const std::vector<std::string>& paths, const std::string& dir, char drive, int index) {
+    std::string out = test::le16(static_cast<std::uint32_t>(paths.size()));
+    for (const std::string& path : paths) out += counted(path);
+    return out + counted(dir) + test::le16(static_cast<unsigned char>(drive)) +
+           test::le16(static_cast<std::uint16_t>(index));
+}
 
 void VelmoraTest::SetUp() {
     ProgramHarness::SetUp();
     ResetRandomSource();
 }
 
-std::string VelmoraTest::profilePath() const {
-    return tempPath("XDG_CONFIG_HOME") + "/velmora/" + static_cast<LPCSTR>(AfxGetModuleTitle()) + ".INI";
+std::string VelmoraTest::windowsPath(const std::string& name) const {
+    return tempPath("XDG_CONFIG_HOME") + "/velmora/" + name;
 }
 
-void VelmoraTest::writeProfile(const std::string& bytes) const { writeBytes(profilePath(), bytes); }
+std::string VelmoraTest::profilePath() const {
+    return windowsPath(static_cast<LPCSTR>(AfxGetModuleTitle()) + std::string(".INI"));
+}
+
+void VelmoraTest::writeProfile(const std::string& bytes) const { writeFile(profilePath(), bytes); }
+
+void VelmoraTest::writeFile(const std::string& hostPath, const std::string& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(hostPath).parent_path());
+    std::ofstream out(hostPath, std::ios::binary);
+    out << bytes;
+    EXPECT_TRUE(out.good()) << "cannot write " << hostPath;
+}
 
 std::string VelmoraTest::readFile(const std::string& hostPath) {
     std::ifstream in(hostPath, std::ios::binary);
@@ -43,7 +60,9 @@ std::string VelmoraTest::readFile(const std::string& hostPath) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string VelmoraTest::winIniPath() const { return tempPath("XDG_CONFIG_HOME") + "/velmora/WIN.INI"; }
+std::string VelmoraTest::winIniPath() const { return windowsPath("WIN.INI"); }
+
+std::string VelmoraTest::homePath(const std::string& name) const { return tempPath("HOME") + "/" + name; }
 
 std::string VelmoraTest::tileWallPaper() const {
     char value[64];
@@ -83,8 +102,7 @@ void VelmoraTest::pressNext() const {
 std::string VelmoraTest::bitmapPath(int i) { return "C:\\WALL\\B" + std::to_string(i) + ".BMP"; }
 
 std::string VelmoraTest::bitmap(int i) const {
-    writeBytes(tempPath("HOME") + "/WALL/B" + std::to_string(i) + ".BMP",
-               test::bitmapFile24(1, 1, {static_cast<std::uint32_t>(i)}));
+    writeFile(homePath("WALL/B" + std::to_string(i) + ".BMP"), test::numberedBitmap(i));
     return bitmapPath(i);
 }
 
@@ -95,19 +113,11 @@ std::vector<std::string> VelmoraTest::bitmaps(int n) const {
 }
 
 std::string VelmoraTest::writeList(const std::string& name, const std::vector<std::string>& paths, int index) const {
-    // The count, each path with its length byte, the browse directory and drive, the index.
-    std::string bytes = test::le16(static_cast<std::uint32_t>(paths.size()));
-    for (const std::string& path : paths) bytes += static_cast<char>(path.size()) + path;
-    bytes += std::string("\x01\\", 2) + test::le16('C') + test::le16(static_cast<std::uint16_t>(index));
-    writeBytes(tempPath("HOME") + "/LISTS/" + name, bytes);
+    writeFile(homePath("LISTS/" + name), listFile(paths, "\\", 'C', index));
     return "C:\\LISTS\\" + name;
 }
 
-std::vector<int> VelmoraTest::applied() const {
-    std::vector<int> numbers;
-    for (const auto& call : desktop->calls) numbers.push_back(static_cast<int>(call.picture.pixels.at(0) & 0xFFFFFF));
-    return numbers;
-}
+std::vector<int> VelmoraTest::applied() const { return desktop->appliedNumbers(); }
 
 std::vector<int> VelmoraTest::secondsWithAChange(int seconds) {
     std::vector<int> changed;

@@ -13,17 +13,28 @@
 
 namespace velmora_test {
 
+// A list file's bytes as the format lays them out: the count, each path and then the browse
+// directory with its length, the browse drive and the next index.
+std::string listFile(const std::vector<std::string>& paths, const std::string& dir, char drive, int index);
+
 class VelmoraTest : public testing_support::ProgramHarness {
 protected:
     void SetUp() override;
 
+    // The host path of a file in the Windows directory.
+    std::string windowsPath(const std::string& name) const;
     // The private profile's host path: the executable's name with ".INI" in the Windows directory.
     std::string profilePath() const;
     // Writes the private profile with these bytes, before start-up.
     void writeProfile(const std::string& bytes) const;
+    // Writes a file with these bytes, making its folders; a file that cannot be written fails the test.
+    static void writeFile(const std::string& hostPath, const std::string& bytes);
     // A file's bytes, or "<missing>".
     static std::string readFile(const std::string& hostPath);
     std::string winIniPath() const;
+    // The host path of C:\<name>, with "/" between its parts: drive C is the home folder,
+    // which is also the current directory.
+    std::string homePath(const std::string& name) const;
     // TileWallPaper of [Desktop] in WIN.INI, or "<missing>".
     std::string tileWallPaper() const;
 

@@ -1,5 +1,5 @@
 // A fresh host with drive C on its home folder, a recording desktop, and bitmaps that
-// tell which path was applied: bitmap i is one pixel of colour i.
+// tell which path was applied: bitmap i is the numbered bitmap i.
 #pragma once
 
 #include "tests/support/bitmap_files.h"
@@ -20,19 +20,12 @@ protected:
 
     // Writes bitmap i under home/WALL and returns its drive-letter path.
     std::string bitmap(int i) {
-        std::string name = "WALL/B" + std::to_string(i) + ".BMP";
-        tempHost.writeFile("home/" + name, bitmapFile24(1, 1, {colourOf(i)}));
+        tempHost.writeFile("home/WALL/B" + std::to_string(i) + ".BMP", numberedBitmap(i));
         return "C:\\WALL\\B" + std::to_string(i) + ".BMP";
     }
 
     // The indexes of the bitmaps the desktop was given, in order.
-    std::vector<int> applied() const {
-        std::vector<int> out;
-        for (const auto& call : desktop.calls) out.push_back(static_cast<int>(call.picture.pixels.at(0) & 0xFF));
-        return out;
-    }
-
-    static std::uint32_t colourOf(int i) { return 0x102000u + static_cast<std::uint32_t>(i); }
+    std::vector<int> applied() const { return desktop.appliedNumbers(); }
 
     TempHost tempHost;
     host::RecordingDesktop& desktop;

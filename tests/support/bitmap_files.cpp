@@ -8,6 +8,8 @@ std::string le16(std::uint32_t value) {
 
 std::string le32(std::uint32_t value) { return le16(value & 0xFFFF) + le16(value >> 16); }
 
+std::string numberedBitmap(int i) { return bitmapFile24(1, 1, {static_cast<std::uint32_t>(i)}); }
+
 std::string bitmapFile(const BitmapSpec& spec) {
     std::string header;
     if (spec.core) {

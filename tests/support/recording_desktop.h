@@ -29,6 +29,13 @@ public:
         return result;
     }
 
+    // The numbers of the numbered bitmaps given, in order: each one's first pixel colour.
+    std::vector<int> appliedNumbers() const {
+        std::vector<int> numbers;
+        for (const Call& call : calls) numbers.push_back(static_cast<int>(call.picture.pixels.at(0) & 0xFFFFFF));
+        return numbers;
+    }
+
     std::vector<Call> calls;
     bool result = true;  // what setWallpaper answers
 };
