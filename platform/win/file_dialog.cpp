@@ -267,21 +267,25 @@ BOOL storeChoice(OPENFILENAME* ofn, const Choice& choice) {
     return TRUE;
 }
 
-// The owner cannot be used while the dialog is up, as with every modal window of Windows.
+// The owner cannot be used while the dialog is up, as with every modal window of Windows;
+// when the dialog goes, the owner's window that had the focus has it again.
 class DisabledOwner {
 public:
-    explicit DisabledOwner(HWND owner) : m_owner(owner) {
+    explicit DisabledOwner(HWND owner) : m_owner(owner), m_focus(GetFocus()) {
         m_wasEnabled = owner != nullptr && IsWindowEnabled(owner);
         if (m_wasEnabled) EnableWindow(owner, FALSE);
     }
     ~DisabledOwner() {
-        if (m_wasEnabled && IsWindow(m_owner)) EnableWindow(m_owner, TRUE);
+        if (!m_wasEnabled || !IsWindow(m_owner)) return;
+        EnableWindow(m_owner, TRUE);
+        if (GetFocus() == nullptr && m_focus != nullptr && IsWindow(m_focus)) SetFocus(m_focus);
     }
     DisabledOwner(const DisabledOwner&) = delete;
     DisabledOwner& operator=(const DisabledOwner&) = delete;
 
 private:
     HWND m_owner;
+    HWND m_focus;
     bool m_wasEnabled = false;
 };
 

@@ -35,8 +35,7 @@ protected:
     void startRestored() {
         startVelmora();
         ASSERT_NE(mainWindow(), nullptr);
-        ShowWindow(mainWindow(), SW_RESTORE);
-        host::pumpMessages();
+        restoreFromIcon();
     }
 
     QMenuBar* menuBar() const { return host::menuBarOf(mainWindow()); }
