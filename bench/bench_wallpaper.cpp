@@ -17,21 +17,21 @@ constexpr int kHeight = 1080;
 
 // An 8-bit bitmap whose rows are runs of 16 pixels, as a painting program's RLE8 would be.
 std::string runLengthFile() {
-    test::BitmapSpec spec;
-    spec.width = kWidth;
-    spec.height = kHeight;
-    spec.bitCount = 8;
-    spec.compression = 1;
-    for (std::uint32_t i = 0; i < 256; ++i) spec.palette.push_back(i * 0x010101);
+    test::BitmapSpec layout;
+    layout.width = kWidth;
+    layout.height = kHeight;
+    layout.bitCount = 8;
+    layout.compression = 1;
+    for (std::uint32_t i = 0; i < 256; ++i) layout.palette.push_back(i * 0x010101);
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; x += 16) {
-            spec.bits += static_cast<char>(16);
-            spec.bits += static_cast<char>((x + y) & 0xFF);
+            layout.bits += static_cast<char>(16);
+            layout.bits += static_cast<char>((x + y) & 0xFF);
         }
-        spec.bits += std::string("\0\0", 2);
+        layout.bits += std::string("\0\0", 2);
     }
-    spec.bits += std::string("\0\1", 2);
-    return test::bitmapFile(spec);
+    layout.bits += std::string("\0\1", 2);
+    return test::bitmapFile(layout);
 }
 
 void BM_Decode24Bit(benchmark::State& state) {

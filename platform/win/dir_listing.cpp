@@ -82,7 +82,7 @@ bool fileIncluded(Kinds kinds, UINT attrs) {
 }  // namespace
 
 std::vector<std::string> DirListEntries(LPCSTR pattern, UINT attrs) {
-    std::string_view spec = pattern ? pattern : "*.*";
+    std::string_view wildcard = pattern ? pattern : "*.*";
     // Windows lists the drives alone when they are the only kind asked for, though the
     // exclusive flag is missing.
     if (attrs == DDL_DRIVES) attrs |= DDL_EXCLUSIVE;
@@ -91,11 +91,11 @@ std::vector<std::string> DirListEntries(LPCSTR pattern, UINT attrs) {
     std::vector<std::string> dirs;
     std::unique_ptr<char, void (*)(void*)> cwd(_getcwd(nullptr, 0), std::free);
     bool atRoot = !cwd || lstrlen(cwd.get()) <= 3;
-    if ((attrs & DDL_DIRECTORY) && !atRoot && host::matchesDosWildcard(spec, "..")) dirs.push_back("[..]");
+    if ((attrs & DDL_DIRECTORY) && !atRoot && host::matchesDosWildcard(wildcard, "..")) dirs.push_back("[..]");
 
     auto folder = host::dosToHostPath(".");
     for (const auto& entry : folder ? host::readDirEntries(*folder) : std::vector<host::DirEntry>{}) {
-        if (!host::matchesDosWildcard(spec, entry.name)) continue;
+        if (!host::matchesDosWildcard(wildcard, entry.name)) continue;
         std::string path = host::joinHostPath(*folder, entry.hostName);
         struct stat st;
         if (stat(path.c_str(), &st) != 0) continue;
