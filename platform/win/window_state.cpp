@@ -64,7 +64,10 @@ HWND successorOf(Window* w) {
 void showTopLevel(Window& w, const ShowCommand& c) {
     HWND hwnd = w.handle;
     DWORD before = w.style;
-    DWORD after = (before & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE)) | (c.show ? WS_VISIBLE : 0) | sizeBits(c.size, before);
+    // A window without a sizing border has one size on this host: window managers cannot
+    // maximise it, and Qt would lose that size on the way, so it is shown at its own size.
+    Size size = c.size == Size::Maximized && !(before & WS_THICKFRAME) ? Size::Normal : c.size;
+    DWORD after = (before & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE)) | (c.show ? WS_VISIBLE : 0) | sizeBits(size, before);
     if ((before ^ after) & WS_VISIBLE) SendMessage(hwnd, WM_SHOWWINDOW, c.show, 0);
     Window* still = findWindow(hwnd);
     if (!still || !still->frame) return;

@@ -44,7 +44,10 @@ TEST_F(MainWindowTest, ANewListIsTitledVelmoraWplist) {
 }
 
 TEST_F(MainWindowTest, RestoredItHas120By20DialogUnitsInsideABorderTitleAndMenuBar) {
-    startVelmora();
+    // Launched maximised or not, the window comes back from its icon at its own size.
+    for (int nCmdShow : {SW_SHOWNORMAL, SW_SHOWMAXIMIZED}) {
+    SCOPED_TRACE(nCmdShow);
+    startVelmora("", nCmdShow);
     HWND main = mainWindow();
     LONG style = GetWindowLong(main, GWL_STYLE);
     EXPECT_EQ(style & static_cast<LONG>(WS_THICKFRAME | WS_MAXIMIZEBOX), 0);
@@ -78,6 +81,7 @@ TEST_F(MainWindowTest, RestoredItHas120By20DialogUnitsInsideABorderTitleAndMenuB
     EXPECT_TRUE(top->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_EQ(top->minimumSize(), top->maximumSize());
     EXPECT_EQ(finish(), 0);
+    }
 }
 
 TEST_F(MainWindowTest, ThePanelReadsClickHereForNextInsideTheWindow) {
