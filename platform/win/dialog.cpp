@@ -110,6 +110,8 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate* t, HWND parent, DLGP
     if (setFocus) {
         if (HWND target = GetNextDlgTabItem(dialog, nullptr, FALSE)) {
             SetFocus(target);
+            // An edit box that gets the first focus has its whole text selected.
+            if (SendMessage(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessage(target, EM_SETSEL, 0, MAKELONG(0, -1));
             w->dialog->savedFocus = target;
         }
     }

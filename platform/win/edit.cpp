@@ -2,6 +2,7 @@
 // characters code page 932 can hold; every change of it, by the user or by WM_SETTEXT,
 // notifies EN_UPDATE and then EN_CHANGE, as Windows does.
 #include "platform/win/control_support.h"
+#include "platform/win/cp932.h"
 #include "platform/win/qt_text.h"
 #include "platform/win/window.h"
 
@@ -9,6 +10,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -49,6 +51,32 @@ LRESULT getText(const QLineEdit* edit, WPARAM size, LPARAM buffer) {
     return static_cast<LRESULT>(n);
 }
 
+// The character of the text at which byte position `bytes` stands; past the end, the end.
+int charPosition(const std::string& text, int bytes) {
+    int chars = 0;
+    for (std::size_t i = 0; i < text.size() && i < static_cast<std::size_t>(bytes); ++chars) {
+        i += IsDBCSLeadByte(static_cast<BYTE>(text[i])) && i + 1 < text.size() ? 2 : 1;
+    }
+    return chars;
+}
+
+// EM_SETSEL: the low word of lParam is the first byte, the high word the byte after the
+// last; an end of -1 runs to the end of the text, and a start of -1 removes the selection.
+LRESULT setSel(QLineEdit* edit, LPARAM lParam) {
+    int start = static_cast<std::int16_t>(LOWORD(lParam));
+    int end = static_cast<std::int16_t>(HIWORD(lParam));
+    if (start == -1) {
+        edit->deselect();
+        return 0;
+    }
+    std::string text = textOf(edit);
+    int last = static_cast<int>(text.size());
+    int first = charPosition(text, std::clamp(start, 0, last));
+    int after = charPosition(text, end < 0 ? last : std::min(end, last));
+    edit->setSelection(first, after - first);
+    return 0;
+}
+
 LRESULT setText(HWND hwnd, QLineEdit* edit, LPARAM lParam) {
     LRESULT result = DefWindowProc(hwnd, WM_SETTEXT, 0, lParam);
     LPCSTR text = reinterpret_cast<LPCSTR>(lParam);
@@ -67,6 +95,8 @@ LRESULT EditWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return getText(edit, wParam, lParam);
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(textOf(edit).size());
+    case EM_SETSEL:
+        return setSel(edit, lParam);
     case WM_GETDLGCODE:
         return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     default:

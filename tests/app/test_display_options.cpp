@@ -313,6 +313,18 @@ TEST_F(DisplayOptionsTest, IntervalTextsAreReadAsTheirLeadingNumber) {
     EXPECT_EQ(finish(), 0);
 }
 
+TEST_F(DisplayOptionsTest, TypingAsSoonAsTheDialogOpensReplacesTheShownInterval) {
+    ASSERT_TRUE(startInstalled());
+    openOptions([](DialogView& d) {
+        ASSERT_EQ(GetFocus(), d.item(IDC_PERIOD));
+        d.typeInto(IDC_PERIOD, "60", false);
+        EXPECT_EQ(d.itemText(IDC_PERIOD), "60");
+        d.pressKey(VK_RETURN);
+    });
+    EXPECT_EQ(settings(), (Settings{0, 0, 1, 60}));
+    EXPECT_EQ(finish(), 0);
+}
+
 TEST_F(DisplayOptionsTest, ChoosingNoAutomaticChangeDisablesTheIntervalAndItsLabelAndKeepsTheText) {
     ASSERT_TRUE(startInstalled());
     openOptions([&](DialogView& d) {

@@ -180,6 +180,18 @@ TEST_F(DialogTest, InitDialogGetsTheFirstTabStopAndItsParameter) {
     DestroyWindow(dialog);
 }
 
+// As Windows does, the dialog manager selects the whole text of an edit box it gives the
+// first focus to, so that typing replaces what the dialog shows.
+TEST_F(DialogTest, TheFirstFocusSelectsTheWholeTextOfAnEdit) {
+    DialogTemplate t = optionsTemplate();
+    t.items[1].text = "180";
+    HWND dialog = CreateDialogIndirectParam(nullptr, &t, owner, testDialogProc, 0);
+    ASSERT_EQ(GetDlgCtrlID(GetFocus()), IDC_EDIT);
+    auto* edit = static_cast<QLineEdit*>(host::widgetOf(GetDlgItem(dialog, IDC_EDIT)));
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("180"));
+    DestroyWindow(dialog);
+}
+
 TEST_F(DialogTest, InitDialogReturningFalseKeepsTheProceduresFocus) {
     g_options.initResult = FALSE;
     g_options.initialFocusId = IDC_APPLY;

@@ -160,4 +160,22 @@ TEST_F(EditTest, TheBoxKeepsCharactersArrowsAndSelection) {
               static_cast<LRESULT>(DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS));
 }
 
+// Positions count bytes of code page 932, so a double-byte character takes two.
+TEST_F(EditTest, SetSelSelectsBetweenBytePositionsAndMinusOneEndsAndRemovesIt) {
+    HWND edit = createEdit("60秒間"_sj);
+    struct Row {
+        int start;
+        int end;
+        QString selected;
+    };
+    const Row rows[] = {
+        {0, -1, QStringLiteral("60秒間")}, {0, 4, QStringLiteral("60秒")}, {2, 6, QStringLiteral("秒間")},
+        {4, 100, QStringLiteral("間")},    {-1, 0, QString()},
+    };
+    for (const Row& row : rows) {
+        SendMessage(edit, EM_SETSEL, 0, MAKELONG(row.start, row.end));
+        EXPECT_EQ(line(edit)->selectedText(), row.selected) << row.start << ", " << row.end;
+    }
+}
+
 }  // namespace
