@@ -17,7 +17,7 @@ constexpr int kHeight = 1080;
 
 // An 8-bit bitmap whose rows are runs of 16 pixels, as a painting program's RLE8 would be.
 std::string runLengthFile() {
-    test::BitmapSpec layout;
+    test::BitmapLayout layout;
     layout.width = kWidth;
     layout.height = kHeight;
     layout.bitCount = 8;

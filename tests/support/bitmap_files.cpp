@@ -10,27 +10,27 @@ std::string le32(std::uint32_t value) { return le16(value & 0xFFFF) + le16(value
 
 std::string numberedBitmap(int i) { return bitmapFile24(1, 1, {static_cast<std::uint32_t>(i)}); }
 
-std::string bitmapFile(const BitmapSpec& spec) {
+std::string bitmapFile(const BitmapLayout& layout) {
     std::string header;
-    if (spec.core) {
-        header = le32(12) + le16(spec.width) + le16(spec.height) + le16(spec.planes) + le16(spec.bitCount);
+    if (layout.core) {
+        header = le32(12) + le16(layout.width) + le16(layout.height) + le16(layout.planes) + le16(layout.bitCount);
     } else {
-        header = le32(spec.headerSize) + le32(spec.width) + le32(spec.height) + le16(spec.planes) +
-                 le16(spec.bitCount) + le32(spec.compression) + le32(static_cast<std::uint32_t>(spec.bits.size())) +
-                 le32(2835) + le32(2835) + le32(spec.coloursUsed) + le32(0);
-        header.resize(spec.headerSize >= 40 ? spec.headerSize : header.size(), '\0');
+        header = le32(layout.headerSize) + le32(layout.width) + le32(layout.height) + le16(layout.planes) +
+                 le16(layout.bitCount) + le32(layout.compression) + le32(static_cast<std::uint32_t>(layout.bits.size())) +
+                 le32(2835) + le32(2835) + le32(layout.coloursUsed) + le32(0);
+        header.resize(layout.headerSize >= 40 ? layout.headerSize : header.size(), '\0');
     }
     std::string palette;
-    for (std::uint32_t rgb : spec.palette) {
+    for (std::uint32_t rgb : layout.palette) {
         palette += static_cast<char>(rgb & 0xFF);
         palette += static_cast<char>((rgb >> 8) & 0xFF);
         palette += static_cast<char>((rgb >> 16) & 0xFF);
-        if (!spec.core) palette += '\0';
+        if (!layout.core) palette += '\0';
     }
     auto offset = static_cast<std::uint32_t>(14 + header.size() + palette.size());
-    std::uint32_t bitsOffset = spec.bitsOffset.value_or(offset);
+    std::uint32_t bitsOffset = layout.bitsOffset.value_or(offset);
     std::string gap(bitsOffset > offset ? bitsOffset - offset : 0, '\0');
-    std::string body = header + palette + gap + spec.bits;
+    std::string body = header + palette + gap + layout.bits;
     return "BM" + le32(static_cast<std::uint32_t>(14 + body.size())) + le32(0) + le32(bitsOffset) + body;
 }
 
@@ -45,9 +45,9 @@ std::vector<std::uint32_t> tellingPixels(int width, int height) {
 }
 
 std::string bitmapFile24(int width, int height, const std::vector<std::uint32_t>& topDownPixels) {
-    BitmapSpec spec;
-    spec.width = width;
-    spec.height = height;
+    BitmapLayout layout;
+    layout.width = width;
+    layout.height = height;
     for (int y = height - 1; y >= 0; --y) {
         std::string row;
         for (int x = 0; x < width; ++x) {
@@ -57,9 +57,9 @@ std::string bitmapFile24(int width, int height, const std::vector<std::uint32_t>
             row += static_cast<char>((rgb >> 16) & 0xFF);
         }
         row.resize((row.size() + 3) / 4 * 4, '\0');
-        spec.bits += row;
+        layout.bits += row;
     }
-    return bitmapFile(spec);
+    return bitmapFile(layout);
 }
 
 }  // namespace test

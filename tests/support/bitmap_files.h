@@ -12,7 +12,7 @@ namespace test {
 std::string le16(std::uint32_t value);
 std::string le32(std::uint32_t value);
 
-struct BitmapSpec {
+struct BitmapLayout {
     std::int32_t width = 1;
     std::int32_t height = 1;                // negative: top-down (information header only)
     std::uint32_t bitCount = 24;
@@ -26,7 +26,7 @@ struct BitmapSpec {
     std::optional<std::uint32_t> bitsOffset;  // default: just after the palette
 };
 
-std::string bitmapFile(const BitmapSpec& spec);
+std::string bitmapFile(const BitmapLayout& layout);
 
 // Pixels that tell where they are (red x, green y, blue the high bits of x), top row first.
 std::vector<std::uint32_t> tellingPixels(int width, int height);

@@ -10,7 +10,7 @@
 namespace {
 
 using test::bitmapFile;
-using test::BitmapSpec;
+using test::BitmapLayout;
 using test::le16;
 using test::le32;
 
@@ -40,15 +40,15 @@ protected:
 
 struct GoodCase {
     const char* name;
-    BitmapSpec spec;
+    BitmapLayout layout;
     int width;
     int height;
     std::vector<std::uint32_t> pixels;  // top row first
 };
 
-BitmapSpec spec(std::int32_t w, std::int32_t h, std::uint32_t bpp, std::vector<std::uint32_t> palette, std::string bits,
+BitmapLayout layout(std::int32_t w, std::int32_t h, std::uint32_t bpp, std::vector<std::uint32_t> palette, std::string bits,
                 std::uint32_t compression = 0) {
-    BitmapSpec s;
+    BitmapLayout s;
     s.width = w;
     s.height = h;
     s.bitCount = bpp;
@@ -60,13 +60,13 @@ BitmapSpec spec(std::int32_t w, std::int32_t h, std::uint32_t bpp, std::vector<s
     return s;
 }
 
-BitmapSpec core(BitmapSpec s) {
+BitmapLayout core(BitmapLayout s) {
     s.core = true;
     s.headerSize = 12;
     return s;
 }
 
-BitmapSpec withHeaderSize(BitmapSpec s, std::uint32_t size) {
+BitmapLayout withHeaderSize(BitmapLayout s, std::uint32_t size) {
     s.headerSize = size;
     return s;
 }
@@ -77,44 +77,44 @@ const std::uint32_t P0 = rampColour(0), P1 = rampColour(1), P2 = rampColour(2), 
 std::vector<GoodCase> goodCases() {
     return {
         {"1 bit, 9 wide: rows padded to 32 bits, bottom row first",
-         spec(9, 2, 1, {0x102030, 0xF0E0D0}, bytes({0x80, 0x80, 0, 0, 0x7F, 0x00, 0, 0})),
+         layout(9, 2, 1, {0x102030, 0xF0E0D0}, bytes({0x80, 0x80, 0, 0, 0x7F, 0x00, 0, 0})),
          9, 2,
          {C0, C1, C1, C1, C1, C1, C1, C1, C0,  //
           C1, C0, C0, C0, C0, C0, C0, C0, C1}},
         {"4 bits: high nibble first",
-         spec(3, 2, 4, ramp(16), bytes({0x12, 0x30, 0, 0, 0xF0, 0x70, 0, 0})),
+         layout(3, 2, 4, ramp(16), bytes({0x12, 0x30, 0, 0, 0xF0, 0x70, 0, 0})),
          3, 2,
          {rampColour(15), P0, rampColour(7), P1, P2, P3}},
         {"8 bits with 4 colours used: a higher index is black",
-         spec(3, 2, 8, ramp(4), bytes({0, 1, 2, 0, 3, 200, 1, 0})),
+         layout(3, 2, 8, ramp(4), bytes({0, 1, 2, 0, 3, 200, 1, 0})),
          3, 2,
          {P3, K, P1, P0, P1, P2}},
         {"24 bits: blue, green, red",
-         spec(3, 2, 24, {}, bytes({1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 10, 11, 12, 13, 14, 15, 16, 17, 18, 0, 0, 0})),
+         layout(3, 2, 24, {}, bytes({1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 10, 11, 12, 13, 14, 15, 16, 17, 18, 0, 0, 0})),
          3, 2,
          {0xFF0C0B0A, 0xFF0F0E0D, 0xFF121110, 0xFF030201, 0xFF060504, 0xFF090807}},
         {"24 bits top-down: negative height, top row first",
-         spec(1, -2, 24, {}, bytes({1, 2, 3, 0, 4, 5, 6, 0})),
+         layout(1, -2, 24, {}, bytes({1, 2, 3, 0, 4, 5, 6, 0})),
          1, 2,
          {0xFF030201, 0xFF060504}},
         {"OS/2 1.x, 4 bits with RGB triples",
-         core(spec(3, 2, 4, ramp(16), bytes({0x12, 0x30, 0, 0, 0xF0, 0x70, 0, 0}))),
+         core(layout(3, 2, 4, ramp(16), bytes({0x12, 0x30, 0, 0, 0xF0, 0x70, 0, 0}))),
          3, 2,
          {rampColour(15), P0, rampColour(7), P1, P2, P3}},
         {"OS/2 1.x, 1 bit",
-         core(spec(2, 1, 1, {0x102030, 0xF0E0D0}, bytes({0x40, 0, 0, 0}))),
+         core(layout(2, 1, 1, {0x102030, 0xF0E0D0}, bytes({0x40, 0, 0, 0}))),
          2, 1,
          {C0, C1}},
         {"OS/2 1.x, 24 bits",
-         core(spec(1, 1, 24, {}, bytes({1, 2, 3, 0}))),
+         core(layout(1, 1, 24, {}, bytes({1, 2, 3, 0}))),
          1, 1,
          {0xFF030201}},
         {"a later, longer header read by its Windows 3 fields",
-         withHeaderSize(spec(3, 1, 8, ramp(4), bytes({3, 2, 1, 0})), 124),
+         withHeaderSize(layout(3, 1, 8, ramp(4), bytes({3, 2, 1, 0})), 124),
          3, 1,
          {P3, P2, P1}},
         {"RLE8: runs, literal with padding, clipped run, delta, skipped pixels black",
-         spec(4, 3, 8, ramp(16),
+         layout(4, 3, 8, ramp(16),
               bytes({3, 5, 0, 0,                    // bottom row: 5 5 5, then the end of the line
                      0, 3, 1, 2, 3, 0, 2, 7, 0, 0,  // literal 1 2 3 (padded), a run of 7 cut at the edge
                      1, 9, 0, 2, 2, 0, 1, 4,        // 9, move right by 2, then 4
@@ -125,11 +125,11 @@ std::vector<GoodCase> goodCases() {
           P1, P2, P3, rampColour(7),           //
           rampColour(5), rampColour(5), rampColour(5), K}},
         {"RLE8: a delta past the top row ends it without the end mark",
-         spec(2, 2, 8, ramp(4), bytes({2, 1, 0, 2, 0, 5}), 1),
+         layout(2, 2, 8, ramp(4), bytes({2, 1, 0, 2, 0, 5}), 1),
          2, 2,
          {K, K, P1, P1}},
         {"RLE4: alternating nibbles, odd literal padded to a word",
-         spec(5, 2, 4, ramp(16), bytes({3, 0xAB, 0, 0, 0, 5, 0x12, 0x34, 0x50, 0, 0, 1}), 2),
+         layout(5, 2, 4, ramp(16), bytes({3, 0xAB, 0, 0, 0, 5, 0x12, 0x34, 0x50, 0, 0, 1}), 2),
          5, 2,
          {P1, P2, P3, rampColour(4), rampColour(5),  //
           rampColour(10), rampColour(11), rampColour(10), K, K}},
@@ -138,7 +138,7 @@ std::vector<GoodCase> goodCases() {
 
 TEST_F(BitmapTest, EveryFormDecodesToItsPixels) {
     for (const auto& c : goodCases()) {
-        auto picture = decode(bitmapFile(c.spec));
+        auto picture = decode(bitmapFile(c.layout));
         ASSERT_TRUE(picture.has_value()) << c.name;
         EXPECT_EQ(picture->width, c.width) << c.name;
         EXPECT_EQ(picture->height, c.height) << c.name;
@@ -154,8 +154,8 @@ TEST_F(BitmapTest, ABitmapLargerThanTheReadBufferDecodes) {
 }
 
 TEST_F(BitmapTest, AnythingElseIsNoBitmap) {
-    std::string good = bitmapFile(spec(3, 2, 24, {}, std::string(24, '\x11')));
-    std::string goodRle = bitmapFile(spec(2, 2, 8, ramp(4), bytes({2, 1, 0, 0, 2, 2, 0, 1}), 1));
+    std::string good = bitmapFile(layout(3, 2, 24, {}, std::string(24, '\x11')));
+    std::string goodRle = bitmapFile(layout(2, 2, 8, ramp(4), bytes({2, 1, 0, 0, 2, 2, 0, 1}), 1));
     struct Case {
         const char* name;
         std::string bytes;
@@ -164,35 +164,35 @@ TEST_F(BitmapTest, AnythingElseIsNoBitmap) {
         {"empty file", ""},
         {"text", "This is not a bitmap at all, only some text."},
         {"header cut short", good.substr(0, 30)},
-        {"palette cut short", bitmapFile(spec(1, 1, 8, ramp(256), "")).substr(0, 54 + 100)},
+        {"palette cut short", bitmapFile(layout(1, 1, 8, ramp(256), "")).substr(0, 54 + 100)},
         {"bits one byte short", good.substr(0, good.size() - 1)},
         {"run-length bits cut before the last row", goodRle.substr(0, goodRle.size() - 4)},
-        {"run-length literal cut short", bitmapFile(spec(8, 1, 8, ramp(4), bytes({0, 5, 1, 2}), 1))},
-        {"16 bits", bitmapFile(spec(1, 1, 16, {}, std::string(4, '\0')))},
-        {"32 bits", bitmapFile(spec(1, 1, 32, {}, std::string(4, '\0')))},
-        {"2 bits", bitmapFile(spec(1, 1, 2, ramp(4), std::string(4, '\0')))},
+        {"run-length literal cut short", bitmapFile(layout(8, 1, 8, ramp(4), bytes({0, 5, 1, 2}), 1))},
+        {"16 bits", bitmapFile(layout(1, 1, 16, {}, std::string(4, '\0')))},
+        {"32 bits", bitmapFile(layout(1, 1, 32, {}, std::string(4, '\0')))},
+        {"2 bits", bitmapFile(layout(1, 1, 2, ramp(4), std::string(4, '\0')))},
         {"two planes", [] {
-             BitmapSpec s = spec(1, 1, 24, {}, std::string(4, '\0'));
+             BitmapLayout s = layout(1, 1, 24, {}, std::string(4, '\0'));
              s.planes = 2;
              return bitmapFile(s);
          }()},
-        {"bit fields", bitmapFile(spec(1, 1, 8, ramp(4), std::string(4, '\0'), 3))},
-        {"RLE8 at 4 bits", bitmapFile(spec(2, 1, 4, ramp(16), bytes({2, 1, 0, 1}), 1))},
-        {"RLE4 at 8 bits", bitmapFile(spec(2, 1, 8, ramp(16), bytes({2, 1, 0, 1}), 2))},
-        {"top-down RLE8", bitmapFile(spec(2, -1, 8, ramp(4), bytes({2, 1, 0, 1}), 1))},
-        {"no width", bitmapFile(spec(0, 1, 24, {}, std::string(4, '\0')))},
-        {"no height", bitmapFile(spec(1, 0, 24, {}, ""))},
-        {"negative width", bitmapFile(spec(-3, 1, 24, {}, std::string(12, '\0')))},
-        {"wider than 16-bit GDI reaches", bitmapFile(spec(40000, 1, 8, ramp(4), bytes({0, 1}), 1))},
-        {"more pixels than a desktop could show", bitmapFile(spec(20000, 20000, 8, ramp(4), bytes({0, 1}), 1))},
-        {"unknown header size", bitmapFile(withHeaderSize(spec(1, 1, 24, {}, std::string(4, '\0')), 20))},
+        {"bit fields", bitmapFile(layout(1, 1, 8, ramp(4), std::string(4, '\0'), 3))},
+        {"RLE8 at 4 bits", bitmapFile(layout(2, 1, 4, ramp(16), bytes({2, 1, 0, 1}), 1))},
+        {"RLE4 at 8 bits", bitmapFile(layout(2, 1, 8, ramp(16), bytes({2, 1, 0, 1}), 2))},
+        {"top-down RLE8", bitmapFile(layout(2, -1, 8, ramp(4), bytes({2, 1, 0, 1}), 1))},
+        {"no width", bitmapFile(layout(0, 1, 24, {}, std::string(4, '\0')))},
+        {"no height", bitmapFile(layout(1, 0, 24, {}, ""))},
+        {"negative width", bitmapFile(layout(-3, 1, 24, {}, std::string(12, '\0')))},
+        {"wider than 16-bit GDI reaches", bitmapFile(layout(40000, 1, 8, ramp(4), bytes({0, 1}), 1))},
+        {"more pixels than a desktop could show", bitmapFile(layout(20000, 20000, 8, ramp(4), bytes({0, 1}), 1))},
+        {"unknown header size", bitmapFile(withHeaderSize(layout(1, 1, 24, {}, std::string(4, '\0')), 20))},
         {"bits inside the header", [] {
-             BitmapSpec s = spec(1, 1, 24, {}, std::string(4, '\0'));
+             BitmapLayout s = layout(1, 1, 24, {}, std::string(4, '\0'));
              s.bitsOffset = 20;
              return bitmapFile(s);
          }()},
         {"bits past the end of the file", [] {
-             BitmapSpec s = spec(1, 1, 24, {}, "");
+             BitmapLayout s = layout(1, 1, 24, {}, "");
              s.bitsOffset = 4000;
              return bitmapFile(s).substr(0, 54);
          }()},
