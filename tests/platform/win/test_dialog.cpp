@@ -7,7 +7,7 @@
 #include "platform/win/timer.h"
 #include "platform/win/window.h"
 #include "platform/win/window_host.h"
-#include "tests/support/host_fixture.h"
+#include "tests/support/owner_fixture.h"
 #include "tests/support/message_recorder.h"
 
 #include <QAbstractButton>
@@ -79,19 +79,11 @@ INT_PTR testDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
     }
 }
 
-class DialogTest : public HostFixture {
+class DialogTest : public OwnerFixture {
 protected:
     void SetUp() override {
-        HostFixture::SetUp();
+        OwnerFixture::SetUp();
         g_options = ProcOptions{};
-        owner = CreateWindow(recordingClass(), "Velmora", WS_OVERLAPPEDWINDOW, 40, 40, 400, 300, nullptr, nullptr, nullptr,
-                             nullptr);
-        ShowWindow(owner, SW_SHOWNORMAL);
-        view = CreateWindow(recordingClass(), "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, owner, nullptr, nullptr, nullptr);
-    }
-    void TearDown() override {
-        DestroyWindow(owner);
-        HostFixture::TearDown();
     }
 
     // A modeless dialog with the dialog manager in the loop, as a framework's form view has.
@@ -117,8 +109,6 @@ protected:
         return recorder.of(dialog, {WM_COMMAND});
     }
 
-    HWND owner = nullptr;
-    HWND view = nullptr;
     std::optional<host::ScopedMessageFilter> dialogKeys;
 };
 

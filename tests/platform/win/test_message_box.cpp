@@ -7,7 +7,7 @@
 #include "platform/win/timer.h"
 #include "platform/win/window.h"
 #include "platform/win/window_host.h"
-#include "tests/support/host_fixture.h"
+#include "tests/support/owner_fixture.h"
 #include "tests/support/message_recorder.h"
 
 #include <QTest>
@@ -17,19 +17,8 @@ namespace {
 
 using namespace testing_support;
 
-class MessageBoxTest : public HostFixture {
+class MessageBoxTest : public OwnerFixture {
 protected:
-    void SetUp() override {
-        HostFixture::SetUp();
-        owner = CreateWindow(recordingClass(), "Velmora", WS_OVERLAPPEDWINDOW, 40, 40, 300, 200, nullptr, nullptr, nullptr,
-                             nullptr);
-        ShowWindow(owner, SW_SHOWNORMAL);
-        view = CreateWindow(recordingClass(), "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, owner, nullptr, nullptr, nullptr);
-    }
-    void TearDown() override {
-        DestroyWindow(owner);
-        HostFixture::TearDown();
-    }
 
     static void press(HWND box, Qt::Key key) {
         QTest::keyClick(host::widgetOf(GetFocus() ? GetFocus() : box), key);
@@ -40,8 +29,6 @@ protected:
         host::pumpMessages();
     }
 
-    HWND owner = nullptr;
-    HWND view = nullptr;
 };
 
 struct TypeRow {
