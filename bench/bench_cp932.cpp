@@ -1,7 +1,7 @@
 // How fast code page 932 text converts and compares: a path as the program shows it, and
 // the comparison a sorted list box makes for every insertion.
-#include "platform/win/cp932.h"
-#include "platform/win/sjis_literal.h"
+#include "platform/win/text/cp932.h"
+#include "platform/win/text/sjis_literal.h"
 
 #include <benchmark/benchmark.h>
 

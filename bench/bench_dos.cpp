@@ -1,7 +1,7 @@
 // How long drive-letter paths take to resolve and folders to list: an upper-case path
 // whose every component must be found without case, and a folder of many bitmaps.
-#include "platform/win/dir_listing.h"
-#include "platform/win/dos.h"
+#include "platform/win/kernel/dir_listing.h"
+#include "platform/win/kernel/dos.h"
 #include "tests/support/temp_host.h"
 
 #include <benchmark/benchmark.h>

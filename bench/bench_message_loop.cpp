@@ -1,10 +1,10 @@
 // The cost of the message machinery: a sent message, a posted message through the queue and
 // the filters, and how often an idle loop on the real clock wakes up per timer tick (it
 // should wake for the tick and nothing else).
-#include "platform/win/clock.h"
-#include "platform/win/timer.h"
-#include "platform/win/window.h"
-#include "platform/win/window_host.h"
+#include "platform/win/host/clock.h"
+#include "platform/win/user/timer.h"
+#include "platform/win/user/window.h"
+#include "platform/win/user/window_host.h"
 
 #include <QAbstractEventDispatcher>
 #include <QObject>

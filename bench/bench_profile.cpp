@@ -1,6 +1,6 @@
 // How long the profile calls take on a profile of the usual size: start-up reads five
 // keys, the display options write four, and every wallpaper change writes WIN.INI.
-#include "platform/win/profile.h"
+#include "platform/win/kernel/profile.h"
 #include "tests/support/temp_host.h"
 
 #include <benchmark/benchmark.h>

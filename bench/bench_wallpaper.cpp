@@ -1,9 +1,9 @@
 // How long a wallpaper change takes: decoding the bitmap in each of its forms, and the
 // whole call with the picture-file desktop, which composes the screen and writes a PNG.
-#include "platform/win/bitmap.h"
-#include "platform/win/desktop.h"
-#include "platform/win/profile.h"
-#include "platform/win/wallpaper.h"
+#include "platform/win/gdi/bitmap.h"
+#include "platform/win/desktop/desktop.h"
+#include "platform/win/kernel/profile.h"
+#include "platform/win/user/wallpaper.h"
 #include "tests/support/bitmap_files.h"
 #include "tests/support/file_conditions.h"
 #include "tests/support/temp_host.h"

@@ -2,7 +2,7 @@
 // display options, in dialog units of the 10-point System font.
 #include "res/velmora_resources.h"
 
-#include "platform/win/sjis_literal.h"
+#include "platform/win/text/sjis_literal.h"
 #include "res/resource.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "res/velmora_resources.h"
 
 #include "platform/afx/afx_res.h"
-#include "platform/win/sjis_literal.h"
+#include "platform/win/text/sjis_literal.h"
 #include "res/resource.h"
 
 const std::vector<MenuItemResource>& VelmoraMainMenu() {

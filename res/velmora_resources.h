@@ -2,8 +2,8 @@
 // accelerators and icon, the dialog templates and the version block.
 #pragma once
 
-#include "platform/win/dialog.h"
-#include "platform/win/resources.h"
+#include "platform/win/user/dialog.h"
+#include "platform/win/user/resources.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "platform/afx/afx_file.h"
 
-#include "platform/win/dos.h"
+#include "platform/win/kernel/dos.h"
 
 #include <algorithm>
 #include <cerrno>

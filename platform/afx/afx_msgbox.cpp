@@ -2,8 +2,8 @@
 
 #include "platform/afx/win_app.h"
 #include "platform/afx/wnd.h"
-#include "platform/win/message_box.h"
-#include "platform/win/resources.h"
+#include "platform/win/user/message_box.h"
+#include "platform/win/user/resources.h"
 
 #include <cstring>
 

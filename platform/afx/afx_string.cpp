@@ -1,6 +1,6 @@
 #include "platform/afx/afx_string.h"
 
-#include "platform/win/cp932.h"
+#include "platform/win/text/cp932.h"
 
 #include <algorithm>
 #include <cstring>

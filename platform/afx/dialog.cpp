@@ -1,8 +1,8 @@
 #include "platform/afx/dialog.h"
 
 #include "platform/afx/win_app.h"
-#include "platform/win/dialog.h"
-#include "platform/win/resources.h"
+#include "platform/win/user/dialog.h"
+#include "platform/win/user/resources.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 

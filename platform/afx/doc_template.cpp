@@ -4,7 +4,7 @@
 #include "platform/afx/document.h"
 #include "platform/afx/frame_wnd.h"
 #include "platform/afx/win_app.h"
-#include "platform/win/cp932.h"
+#include "platform/win/text/cp932.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #include "platform/afx/file_dialog.h"
 
-#include "platform/win/cp932.h"
-#include "platform/win/file_dialog.h"
+#include "platform/win/text/cp932.h"
+#include "platform/win/commdlg/file_dialog.h"
 
 IMPLEMENT_DYNAMIC(CFileDialog, CDialog)
 

@@ -4,9 +4,9 @@
 #include "platform/afx/document.h"
 #include "platform/afx/view.h"
 #include "platform/afx/win_app.h"
-#include "platform/win/accel.h"
-#include "platform/win/menu.h"
-#include "platform/win/resources.h"
+#include "platform/win/user/accel.h"
+#include "platform/win/user/menu.h"
+#include "platform/win/user/resources.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 

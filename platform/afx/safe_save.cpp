@@ -1,6 +1,6 @@
 #include "platform/afx/safe_save.h"
 
-#include "platform/win/dos.h"
+#include "platform/win/kernel/dos.h"
 
 IMPLEMENT_DYNAMIC(CSafeSaveFile, CFile)
 

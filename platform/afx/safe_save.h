@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/afx/afx_file.h"
-#include "platform/win/file_replace.h"
+#include "platform/win/kernel/file_replace.h"
 
 class CSafeSaveFile : public CFile {
     DECLARE_DYNAMIC(CSafeSaveFile)

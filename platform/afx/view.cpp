@@ -3,8 +3,8 @@
 #include "platform/afx/dialog.h"
 #include "platform/afx/document.h"
 #include "platform/afx/win_app.h"
-#include "platform/win/dialog.h"
-#include "platform/win/resources.h"
+#include "platform/win/user/dialog.h"
+#include "platform/win/user/resources.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
 

@@ -5,8 +5,8 @@
 #include "platform/afx/exception.h"
 #include "platform/afx/frame_wnd.h"
 #include "platform/afx/win_app.h"
-#include "platform/win/message_box.h"
-#include "platform/win/timer.h"
+#include "platform/win/user/message_box.h"
+#include "platform/win/user/timer.h"
 
 #include <cstdint>
 #include <exception>

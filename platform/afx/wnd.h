@@ -5,7 +5,7 @@
 
 #include "platform/afx/afx_string.h"
 #include "platform/afx/msg_map.h"
-#include "platform/win/window.h"
+#include "platform/win/user/window.h"
 
 using LPCREATESTRUCT = CREATESTRUCT*;
 

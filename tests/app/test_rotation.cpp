@@ -3,7 +3,7 @@
 // order with the program's one generator, and TileWallPaper written before every change.
 #include "tests/app/velmora_fixture.h"
 
-#include "platform/win/profile.h"
+#include "platform/win/kernel/profile.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "tests/app/velmora_fixture.h"
 
 #include "platform/afx/afxwin.h"
-#include "platform/win/message_box.h"
+#include "platform/win/user/message_box.h"
 
 #include <gtest/gtest.h>
 

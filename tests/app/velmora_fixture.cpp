@@ -1,8 +1,8 @@
 #include "tests/app/velmora_fixture.h"
 
 #include "platform/afx/afxwin.h"
-#include "platform/win/profile.h"
-#include "platform/win/window_host.h"
+#include "platform/win/kernel/profile.h"
+#include "platform/win/user/window_host.h"
 #include "res/resource.h"
 #include "tests/support/bitmap_files.h"
 

@@ -3,7 +3,7 @@
 #include "core/velmora_doc.h"
 
 #include "core/random_source.h"
-#include "platform/win/profile.h"
+#include "platform/win/kernel/profile.h"
 #include "tests/core/wallpaper_fixture.h"
 
 namespace {

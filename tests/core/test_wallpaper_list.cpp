@@ -1,6 +1,6 @@
 #include "core/wallpaper_list.h"
 
-#include "platform/win/dos.h"
+#include "platform/win/kernel/dos.h"
 #include "tests/core/wallpaper_fixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "res/velmora_resources.h"
 
 #include "platform/afx/afx_res.h"
-#include "platform/win/cp932.h"
-#include "platform/win/sjis_literal.h"
+#include "platform/win/text/cp932.h"
+#include "platform/win/text/sjis_literal.h"
 #include "res/resource.h"
 
 #include <QColor>

@@ -2,7 +2,7 @@
 // take input as on screen.
 #include "tests/support/control_fixture.h"
 
-#include "platform/win/controls.h"
+#include "platform/win/user/controls/controls.h"
 
 #include <QTest>
 #include <QWindow>

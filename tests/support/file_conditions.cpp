@@ -1,6 +1,6 @@
 #include "tests/support/file_conditions.h"
 
-#include "platform/win/dos.h"
+#include "platform/win/kernel/dos.h"
 
 #include <cctype>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "tests/support/framework_app.h"
 
 #include "platform/afx/exception.h"
-#include "platform/win/dialog.h"
+#include "platform/win/user/dialog.h"
 
 namespace framework_test {
 namespace {

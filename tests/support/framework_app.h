@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/afx/afxwin.h"
-#include "platform/win/resources.h"
+#include "platform/win/user/resources.h"
 #include "tests/support/harness.h"
 
 #include <string>

@@ -2,12 +2,12 @@
 
 #include "platform/afx/winmain.h"
 #include "platform/afx/wnd.h"
-#include "platform/win/controls.h"
-#include "platform/win/cp932.h"
-#include "platform/win/dialog.h"
-#include "platform/win/dos.h"
-#include "platform/win/menu.h"
-#include "platform/win/window.h"
+#include "platform/win/user/controls/controls.h"
+#include "platform/win/text/cp932.h"
+#include "platform/win/user/dialog.h"
+#include "platform/win/kernel/dos.h"
+#include "platform/win/user/menu.h"
+#include "platform/win/user/window.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

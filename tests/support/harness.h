@@ -9,10 +9,10 @@
 #pragma once
 
 #include "platform/afx/win_app.h"
-#include "platform/win/message_box.h"
-#include "platform/win/modal.h"
-#include "platform/win/resources.h"
-#include "platform/win/window_host.h"
+#include "platform/win/user/message_box.h"
+#include "platform/win/host/modal.h"
+#include "platform/win/user/resources.h"
+#include "platform/win/user/window_host.h"
 #include "tests/support/host_fixture.h"
 #include "tests/support/recording_desktop.h"
 

@@ -2,10 +2,10 @@
 // its own folders; afterwards the process is back as it was.
 #include "tests/support/host_fixture.h"
 
-#include "platform/win/dialog.h"
-#include "platform/win/message_box.h"
-#include "platform/win/timer.h"
-#include "platform/win/window_host.h"
+#include "platform/win/user/dialog.h"
+#include "platform/win/user/message_box.h"
+#include "platform/win/user/timer.h"
+#include "platform/win/user/window_host.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,9 +3,9 @@
 // a failure for every window a test leaves behind.
 #pragma once
 
-#include "platform/win/clock.h"
-#include "platform/win/modal.h"
-#include "platform/win/window.h"
+#include "platform/win/host/clock.h"
+#include "platform/win/host/modal.h"
+#include "platform/win/user/window.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // with a table of expected rows.
 #pragma once
 
-#include "platform/win/window.h"
+#include "platform/win/user/window.h"
 
 #include <gtest/gtest.h>
 

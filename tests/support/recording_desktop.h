@@ -2,7 +2,7 @@
 // answers with a result the test chooses.
 #pragma once
 
-#include "platform/win/desktop.h"
+#include "platform/win/desktop/desktop.h"
 
 #include <memory>
 #include <vector>

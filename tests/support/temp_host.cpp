@@ -1,6 +1,6 @@
 #include "tests/support/temp_host.h"
 
-#include "platform/win/dos.h"
+#include "platform/win/kernel/dos.h"
 
 #include <unistd.h>
 

@@ -1,7 +1,7 @@
 // The interval box's text as the display options read it into the period.
 #include "ui/period_text.h"
 
-#include "platform/win/sjis_literal.h"
+#include "platform/win/text/sjis_literal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "platform/win/file_dialog.h"
+#include "platform/win/commdlg/file_dialog.h"
 
-#include "platform/win/cp932.h"
-#include "platform/win/dos.h"
-#include "platform/win/message_box.h"
-#include "platform/win/modal.h"
-#include "platform/win/qt_text.h"
-#include "platform/win/sjis_literal.h"
-#include "platform/win/window.h"
-#include "platform/win/window_host.h"
+#include "platform/win/text/cp932.h"
+#include "platform/win/kernel/dos.h"
+#include "platform/win/user/message_box.h"
+#include "platform/win/host/modal.h"
+#include "platform/win/host/qt_text.h"
+#include "platform/win/text/sjis_literal.h"
+#include "platform/win/user/window.h"
+#include "platform/win/user/window_host.h"
 
 #include <QDir>
 #include <QFile>

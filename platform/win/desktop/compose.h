@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/win/desktop.h"
+#include "platform/win/desktop/desktop.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "platform/win/desktop.h"
+#include "platform/win/desktop/desktop.h"
 
 namespace host {
 namespace {

@@ -2,18 +2,11 @@
 // user's real desktop (or a recording one in tests).
 #pragma once
 
-#include <cstdint>
+#include "platform/win/gdi/picture.h"
+
 #include <memory>
-#include <vector>
 
 namespace host {
-
-// A decoded picture: width × height pixels, rows from the top, each 0xFFRRGGBB.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
-};
 
 // How Windows 3.1 places a wallpaper: centred at its own size, or tiled from the top-left.
 enum class Placement { Centred, Tiled };

@@ -1,9 +1,9 @@
 // The desktop of a machine without a display: Windows 3.1's desktop drawn at the screen's
 // size and kept as desktop.png in Velmora's cache folder.
-#include "platform/win/desktop.h"
+#include "platform/win/desktop/desktop.h"
 
 #include "platform/win/desktop/compose.h"
-#include "platform/win/host_dirs.h"
+#include "platform/win/kernel/host_dirs.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/desktop.h"
+#include "platform/win/desktop/desktop.h"
 
 namespace host {
 

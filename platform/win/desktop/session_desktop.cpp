@@ -1,7 +1,7 @@
 // The choice of the desktop backend, made once from the session this process runs in.
 #include <chrono>
 
-#include "platform/win/desktop.h"
+#include "platform/win/desktop/desktop.h"
 #include "platform/win/desktop/command_runner.h"
 #include "platform/win/desktop/gsettings_desktop.h"
 #include "platform/win/desktop/hyprland_desktop.h"
@@ -15,7 +15,7 @@
 #include "platform/win/desktop/x11_monitors.h"
 #include "platform/win/desktop/x11_root_desktop.h"
 #include "platform/win/desktop/xfce_desktop.h"
-#include "platform/win/host_dirs.h"
+#include "platform/win/kernel/host_dirs.h"
 
 namespace host {
 namespace {

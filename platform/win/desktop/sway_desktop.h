@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/win/desktop.h"
+#include "platform/win/desktop/desktop.h"
 #include "platform/win/desktop/picture_store.h"
 #include "platform/win/desktop/sway_ipc.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/win/desktop.h"
+#include "platform/win/desktop/desktop.h"
 
 namespace host {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/desktop.h"
+#include "platform/win/desktop/desktop.h"
 #include "platform/win/desktop/picture_store.h"
 #include "platform/win/desktop/session_bus.h"
 

@@ -1,4 +1,4 @@
-#include "platform/win/bitmap.h"
+#include "platform/win/gdi/bitmap.h"
 
 #include <array>
 #include <cstdint>

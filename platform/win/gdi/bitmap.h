@@ -3,7 +3,7 @@
 // top-down). Anything else, or a file cut short or inconsistent, is not a bitmap.
 #pragma once
 
-#include "platform/win/desktop.h"
+#include "platform/win/gdi/picture.h"
 
 #include <optional>
 #include <string>

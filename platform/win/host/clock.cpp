@@ -1,5 +1,5 @@
 // The real clock is the monotonic clock of the process; tests put a manual one in its place.
-#include "platform/win/clock.h"
+#include "platform/win/host/clock.h"
 
 #include <chrono>
 

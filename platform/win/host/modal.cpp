@@ -1,5 +1,5 @@
 // The observer of modal UI: none means a real user.
-#include "platform/win/modal.h"
+#include "platform/win/host/modal.h"
 
 namespace host {
 namespace {

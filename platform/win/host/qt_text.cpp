@@ -1,6 +1,6 @@
-#include "platform/win/qt_text.h"
+#include "platform/win/host/qt_text.h"
 
-#include "platform/win/cp932.h"
+#include "platform/win/text/cp932.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "platform/win/termination.h"
+#include "platform/win/host/termination.h"
 
 #include <QGuiApplication>
 #include <QSessionManager>

@@ -1,4 +1,4 @@
-#include "platform/win/atomic_file.h"
+#include "platform/win/kernel/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
-#include "platform/win/dir_entries.h"
+#include "platform/win/kernel/dir_entries.h"
 
-#include "platform/win/cp932.h"
+#include "platform/win/text/cp932.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

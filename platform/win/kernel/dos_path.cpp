@@ -1,6 +1,6 @@
-#include "platform/win/dos_path.h"
+#include "platform/win/kernel/dos_path.h"
 
-#include "platform/win/cp932.h"
+#include "platform/win/text/cp932.h"
 
 namespace host {
 

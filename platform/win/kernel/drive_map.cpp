@@ -1,7 +1,7 @@
-#include "platform/win/drive_map.h"
+#include "platform/win/kernel/drive_map.h"
 
-#include "platform/win/dir_entries.h"
-#include "platform/win/host_dirs.h"
+#include "platform/win/kernel/dir_entries.h"
+#include "platform/win/kernel/host_dirs.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

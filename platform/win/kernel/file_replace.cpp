@@ -1,4 +1,4 @@
-#include "platform/win/file_replace.h"
+#include "platform/win/kernel/file_replace.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

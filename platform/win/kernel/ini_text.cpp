@@ -1,6 +1,6 @@
-#include "platform/win/ini_text.h"
+#include "platform/win/kernel/ini_text.h"
 
-#include "platform/win/cp932.h"
+#include "platform/win/text/cp932.h"
 
 namespace host {
 namespace {

@@ -1,12 +1,12 @@
-#include "platform/win/profile.h"
+#include "platform/win/kernel/profile.h"
 
-#include "platform/win/atomic_file.h"
-#include "platform/win/cp932.h"
-#include "platform/win/dir_entries.h"
-#include "platform/win/dos.h"
-#include "platform/win/dos_path.h"
-#include "platform/win/host_dirs.h"
-#include "platform/win/ini_text.h"
+#include "platform/win/kernel/atomic_file.h"
+#include "platform/win/text/cp932.h"
+#include "platform/win/kernel/dir_entries.h"
+#include "platform/win/kernel/dos.h"
+#include "platform/win/kernel/dos_path.h"
+#include "platform/win/kernel/host_dirs.h"
+#include "platform/win/kernel/ini_text.h"
 
 #include <fcntl.h>
 #include <unistd.h>

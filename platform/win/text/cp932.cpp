@@ -1,4 +1,4 @@
-#include "platform/win/cp932.h"
+#include "platform/win/text/cp932.h"
 
 #include <iconv.h>
 

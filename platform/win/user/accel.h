@@ -2,7 +2,7 @@
 // WM_COMMAND for the window, as the message loop applies it before dispatching.
 #pragma once
 
-#include "platform/win/resources.h"
+#include "platform/win/user/resources.h"
 
 #include <optional>
 

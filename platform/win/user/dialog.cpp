@@ -1,12 +1,12 @@
 // Dialogs made from templates: the dialog window and its controls laid out in the dialog
 // units of the template's font, WM_INITDIALOG and the first focus, and the modal run.
-#include "platform/win/dialog.h"
+#include "platform/win/user/dialog.h"
 
-#include "platform/win/dialog_font.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/modal_dialog.h"
-#include "platform/win/window_host.h"
-#include "platform/win/window_object.h"
+#include "platform/win/user/dialog_font.h"
+#include "platform/win/user/message_queue.h"
+#include "platform/win/user/modal_dialog.h"
+#include "platform/win/user/window_host.h"
+#include "platform/win/user/window_object.h"
 
 #include <QGuiApplication>
 #include <QScreen>

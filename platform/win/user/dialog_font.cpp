@@ -1,7 +1,7 @@
 // Fonts are resolved once per face and size; metrics are those of the screen's resolution.
-#include "platform/win/dialog_font.h"
+#include "platform/win/user/dialog_font.h"
 
-#include "platform/win/qt_text.h"
+#include "platform/win/host/qt_text.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>

@@ -1,8 +1,8 @@
 // The dialog manager: the keyboard rules of dialogs and the default dialog procedure.
 // Controls say which keys they keep through WM_GETDLGCODE.
-#include "platform/win/dialog.h"
-#include "platform/win/message_box.h"
-#include "platform/win/window_object.h"
+#include "platform/win/user/dialog.h"
+#include "platform/win/user/message_box.h"
+#include "platform/win/user/window_object.h"
 
 #include <QAbstractButton>
 

@@ -1,11 +1,11 @@
 // DlgDirList and DlgDirListComboBox: a directory change for a pattern with a path part,
 // then the listing added entry by entry to the box.
-#include "platform/win/dlg_dir_list.h"
+#include "platform/win/user/dlg_dir_list.h"
 
-#include "platform/win/dialog.h"
-#include "platform/win/dir_listing.h"
-#include "platform/win/dos.h"
-#include "platform/win/window.h"
+#include "platform/win/user/dialog.h"
+#include "platform/win/kernel/dir_listing.h"
+#include "platform/win/kernel/dos.h"
+#include "platform/win/user/window.h"
 
 #include <cstring>
 #include <string>

@@ -1,9 +1,9 @@
 // The frame keeps the menu bar on top and the client widget below it; everything the user
 // does to the frame itself reaches the window as messages.
-#include "platform/win/host_widgets.h"
+#include "platform/win/user/host_widgets.h"
 
-#include "platform/win/message_queue.h"
-#include "platform/win/window_object.h"
+#include "platform/win/user/message_queue.h"
+#include "platform/win/user/window_object.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>

@@ -1,8 +1,8 @@
-#include "platform/win/menu.h"
+#include "platform/win/user/menu.h"
 
-#include "platform/win/cp932.h"
-#include "platform/win/menu_object.h"
-#include "platform/win/window.h"
+#include "platform/win/text/cp932.h"
+#include "platform/win/user/menu_object.h"
+#include "platform/win/user/window.h"
 
 #include <cstring>
 #include <map>

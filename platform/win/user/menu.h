@@ -2,7 +2,7 @@
 // the menu bar of a top-level window, where a pick becomes WM_COMMAND for the window.
 #pragma once
 
-#include "platform/win/resources.h"
+#include "platform/win/user/resources.h"
 
 #include <cstdint>
 #include <string>

@@ -1,12 +1,12 @@
 // The menu bar of a top-level window on Qt: a QMenuBar that shows the window's menu
 // object. Each pop-up is filled from its object when it is about to open, after the window
 // has had WM_INITMENUPOPUP to prepare it; a pick posts WM_COMMAND to the window.
-#include "platform/win/menu.h"
+#include "platform/win/user/menu.h"
 
-#include "platform/win/menu_object.h"
-#include "platform/win/qt_text.h"
-#include "platform/win/window.h"
-#include "platform/win/window_host.h"
+#include "platform/win/user/menu_object.h"
+#include "platform/win/host/qt_text.h"
+#include "platform/win/user/window.h"
+#include "platform/win/user/window_host.h"
 
 #include <QAction>
 #include <QMenu>

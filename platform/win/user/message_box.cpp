@@ -1,14 +1,14 @@
 // Message boxes are dialogs made on the spot: the icon, the text in a static control with
 // id 0xFFFF and one row of push buttons, laid out in the system font's dialog units and
 // run with the dialog machinery, so the box has its HWND, its dialog keys and its modal loop.
-#include "platform/win/message_box.h"
+#include "platform/win/user/message_box.h"
 
-#include "platform/win/dialog_font.h"
-#include "platform/win/modal_dialog.h"
-#include "platform/win/sjis_literal.h"
-#include "platform/win/window_host.h"
-#include "platform/win/window_object.h"
-#include "platform/win/qt_text.h"
+#include "platform/win/user/dialog_font.h"
+#include "platform/win/user/modal_dialog.h"
+#include "platform/win/text/sjis_literal.h"
+#include "platform/win/user/window_host.h"
+#include "platform/win/user/window_object.h"
+#include "platform/win/host/qt_text.h"
 
 #include <QApplication>
 #include <QFontMetrics>

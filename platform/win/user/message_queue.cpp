@@ -1,14 +1,14 @@
 // The one message queue of the program's thread: posted messages, then user input, then the
 // quit request, then due timers, as Windows hands them out. Qt's own events are processed
 // whenever a loop looks for a message, so input and timers arrive inside whatever loop runs.
-#include "platform/win/message_queue.h"
+#include "platform/win/user/message_queue.h"
 
-#include "platform/win/clock.h"
-#include "platform/win/dialog.h"
-#include "platform/win/modal.h"
-#include "platform/win/timer_queue.h"
-#include "platform/win/window_host.h"
-#include "platform/win/window_object.h"
+#include "platform/win/host/clock.h"
+#include "platform/win/user/dialog.h"
+#include "platform/win/host/modal.h"
+#include "platform/win/user/timer_queue.h"
+#include "platform/win/user/window_host.h"
+#include "platform/win/user/window_object.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -3,7 +3,7 @@
 // the widget when no one consumed the message.
 #pragma once
 
-#include "platform/win/window.h"
+#include "platform/win/user/window.h"
 
 #include <QEvent>
 #include <QPointer>

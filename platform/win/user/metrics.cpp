@@ -1,8 +1,8 @@
 // System metrics. The window manager draws the real border and title bar; these are the
 // sizes Velmora's windows are computed with, chosen from the dialog font so that a title
 // and a menu bar of Japanese text fit, and used again wherever a window rectangle is formed.
-#include "platform/win/dialog_font.h"
-#include "platform/win/window.h"
+#include "platform/win/user/dialog_font.h"
+#include "platform/win/user/window.h"
 
 #include <QApplication>
 #include <QMenuBar>

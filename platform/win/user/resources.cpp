@@ -1,10 +1,10 @@
-#include "platform/win/resources.h"
+#include "platform/win/user/resources.h"
 
-#include "platform/win/accel.h"
-#include "platform/win/controls.h"
-#include "platform/win/cp932.h"
-#include "platform/win/dialog.h"
-#include "platform/win/menu.h"
+#include "platform/win/user/accel.h"
+#include "platform/win/user/controls/controls.h"
+#include "platform/win/text/cp932.h"
+#include "platform/win/user/dialog.h"
+#include "platform/win/user/menu.h"
 
 #include <QIcon>
 #include <QImage>

@@ -1,10 +1,10 @@
 // Timers kept in one list in the order they were set; the message queue asks them for
 // WM_TIMER when it has nothing posted.
-#include "platform/win/timer.h"
+#include "platform/win/user/timer.h"
 
-#include "platform/win/clock.h"
-#include "platform/win/timer_queue.h"
-#include "platform/win/window_object.h"
+#include "platform/win/host/clock.h"
+#include "platform/win/user/timer_queue.h"
+#include "platform/win/user/window_object.h"
 
 #include <algorithm>
 #include <vector>

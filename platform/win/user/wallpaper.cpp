@@ -1,9 +1,9 @@
-#include "platform/win/wallpaper.h"
+#include "platform/win/user/wallpaper.h"
 
-#include "platform/win/bitmap.h"
-#include "platform/win/desktop.h"
-#include "platform/win/dos.h"
-#include "platform/win/profile.h"
+#include "platform/win/gdi/bitmap.h"
+#include "platform/win/desktop/desktop.h"
+#include "platform/win/kernel/dos.h"
+#include "platform/win/kernel/profile.h"
 
 #include <cstdint>
 

@@ -1,15 +1,15 @@
 // Windows behind handles: creation with its messages, destruction children first, the
 // default window procedure, texts, relations and window words.
-#include "platform/win/window.h"
+#include "platform/win/user/window.h"
 
-#include "platform/win/dialog.h"
-#include "platform/win/host_widgets.h"
-#include "platform/win/message_queue.h"
-#include "platform/win/resources.h"
-#include "platform/win/timer_queue.h"
-#include "platform/win/window_icon.h"
-#include "platform/win/window_object.h"
-#include "platform/win/qt_text.h"
+#include "platform/win/user/dialog.h"
+#include "platform/win/user/host_widgets.h"
+#include "platform/win/user/message_queue.h"
+#include "platform/win/user/resources.h"
+#include "platform/win/user/timer_queue.h"
+#include "platform/win/user/window_icon.h"
+#include "platform/win/user/window_object.h"
+#include "platform/win/host/qt_text.h"
 
 #include <QGuiApplication>
 #include <QScreen>

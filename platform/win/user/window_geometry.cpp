@@ -1,9 +1,9 @@
 // Window rectangles. A top-level window's rectangle is its frame widget's (menu bar and
 // client area) grown by the border and title bar metrics, so that sizes computed from
 // GetSystemMetrics give exactly the client area they were computed for.
-#include "platform/win/dialog.h"
-#include "platform/win/host_widgets.h"
-#include "platform/win/window_object.h"
+#include "platform/win/user/dialog.h"
+#include "platform/win/user/host_widgets.h"
+#include "platform/win/user/window_object.h"
 
 namespace host {
 namespace {

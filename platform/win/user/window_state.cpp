@@ -1,8 +1,8 @@
 // Show states, enabling, activation and focus. The window core keeps its own record of the
 // active and the focused window (Windows semantics) and makes Qt follow it; what the user
 // changes through the window manager comes back as the same state.
-#include "platform/win/host_widgets.h"
-#include "platform/win/window_object.h"
+#include "platform/win/user/host_widgets.h"
+#include "platform/win/user/window_object.h"
 
 #include <QGuiApplication>
 #include <QWindow>

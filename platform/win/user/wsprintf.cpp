@@ -1,6 +1,6 @@
 // wsprintf as Windows has it: integers, characters and strings, no floating point, at most
 // 1024 bytes of output.
-#include "platform/win/window.h"
+#include "platform/win/user/window.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -2,8 +2,8 @@
 // template, titled "Title - doc", the view over the client area, commands routed view,
 // document, frame, application, accelerators, the close handling and its question.
 #include "platform/afx/afxwin.h"
-#include "platform/win/menu.h"
-#include "platform/win/window_host.h"
+#include "platform/win/user/menu.h"
+#include "platform/win/user/window_host.h"
 #include "tests/support/framework_app.h"
 #include "tests/support/harness.h"
 

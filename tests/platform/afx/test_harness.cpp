@@ -2,7 +2,7 @@
 // mnemonics, windows found by caption, and a modal UI the test did not expect, or a loop
 // left waiting, failing the test rather than hanging it.
 #include "platform/afx/afxwin.h"
-#include "platform/win/file_dialog.h"
+#include "platform/win/commdlg/file_dialog.h"
 #include "tests/support/framework_app.h"
 #include "tests/support/harness.h"
 

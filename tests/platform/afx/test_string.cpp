@@ -1,6 +1,6 @@
 #include "platform/afx/afx_string.h"
 
-#include "platform/win/sjis_literal.h"
+#include "platform/win/text/sjis_literal.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // QComboBox over the box's entries (code page 932 bytes), unsorted or CBS_SORT, that
 // notifies CBN_SELCHANGE when the user picks another entry and never when a message
 // selects one.
-#include "platform/win/box_entries.h"
-#include "platform/win/control_support.h"
-#include "platform/win/window.h"
+#include "platform/win/user/controls/box_entries.h"
+#include "platform/win/user/controls/control_support.h"
+#include "platform/win/user/window.h"
 
 #include <QComboBox>
 #include <QEvent>

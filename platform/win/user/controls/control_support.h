@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/win/win_types.h"
-#include "platform/win/window_host.h"
+#include "platform/win/user/window_host.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 // Registration of the standard control classes and the state they share.
-#include "platform/win/controls.h"
+#include "platform/win/user/controls/controls.h"
 
-#include "platform/win/control_support.h"
-#include "platform/win/window.h"
+#include "platform/win/user/controls/control_support.h"
+#include "platform/win/user/window.h"
 
 namespace host {
 

@@ -1,9 +1,9 @@
 // The list box: a QListView over the box's entries (code page 932 bytes); unsorted or
 // LBS_SORT, single selection or LBS_EXTENDEDSEL, with the list box messages of Windows 3.1
 // and the notifications of LBS_NOTIFY.
-#include "platform/win/box_entries.h"
-#include "platform/win/control_support.h"
-#include "platform/win/window.h"
+#include "platform/win/user/controls/box_entries.h"
+#include "platform/win/user/controls/control_support.h"
+#include "platform/win/user/window.h"
 
 #include <QItemSelectionModel>
 #include <QListView>

@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "platform/win/desktop.h"
+#include "platform/win/desktop/desktop.h"
 #include "platform/win/desktop/picture_store.h"
 #include "tests/support/temp_host.h"
 

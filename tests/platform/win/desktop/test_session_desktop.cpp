@@ -3,11 +3,11 @@
 #include <QStandardPaths>
 #include <fstream>
 
-#include "platform/win/desktop.h"
+#include "platform/win/desktop/desktop.h"
 #include "platform/win/desktop/compose.h"
-#include "platform/win/host_dirs.h"
-#include "platform/win/profile.h"
-#include "platform/win/wallpaper.h"
+#include "platform/win/kernel/host_dirs.h"
+#include "platform/win/kernel/profile.h"
+#include "platform/win/user/wallpaper.h"
 #include "tests/support/bitmap_files.h"
 
 #include "desktop_fixture.h"

@@ -6,7 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include "platform/win/desktop.h"
+#include "platform/win/desktop/desktop.h"
 
 namespace host::test {
 

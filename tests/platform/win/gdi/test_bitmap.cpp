@@ -1,4 +1,4 @@
-#include "platform/win/bitmap.h"
+#include "platform/win/gdi/bitmap.h"
 
 #include "tests/support/bitmap_files.h"
 #include "tests/support/temp_host.h"

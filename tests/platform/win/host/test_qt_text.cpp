@@ -1,7 +1,7 @@
 // Ahead of Qt's headers, whose "emit" macro would empty the literal converter's emit().
-#include "platform/win/sjis_literal.h"
+#include "platform/win/text/sjis_literal.h"
 
-#include "platform/win/qt_text.h"
+#include "platform/win/host/qt_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "platform/win/dir_listing.h"
+#include "platform/win/kernel/dir_listing.h"
 
-#include "platform/win/dos.h"
-#include "platform/win/sjis_literal.h"
+#include "platform/win/kernel/dos.h"
+#include "platform/win/text/sjis_literal.h"
 #include "tests/support/temp_host.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,11 @@
-#include "platform/win/dos.h"
+#include "platform/win/kernel/dos.h"
 
-#include "platform/win/sjis_literal.h"
+#include "platform/win/text/sjis_literal.h"
 #include "tests/support/temp_host.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -325,7 +326,9 @@ TEST_F(Dos, GetModuleFileNameGivesTheExecutableAsAnUpperCaseExe) {
     char buf[MAX_PATH];
     DWORD n = GetModuleFileName(nullptr, buf, sizeof buf);
     fs::path exe = fs::read_symlink("/proc/self/exe");
-    std::string expected = *host::hostToDosPath(exe.parent_path().string()) + "\\TEST_PLATFORM_WIN.EXE";
+    std::string name = exe.filename().string();
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+    std::string expected = *host::hostToDosPath(exe.parent_path().string()) + "\\" + name + ".EXE";
     EXPECT_EQ(std::string(buf), expected);
     EXPECT_EQ(n, expected.size());
     char small[8];

@@ -2,7 +2,7 @@
 // abandon, links stay links, permissions stay, a file another holds or a read-only one is
 // refused, and a folder that takes no new file is written in place with the old bytes put
 // back on failure. Every case also checks that no stray file is left in the folder.
-#include "platform/win/file_replace.h"
+#include "platform/win/kernel/file_replace.h"
 
 #include "tests/support/file_conditions.h"
 #include "tests/support/temp_host.h"

@@ -1,4 +1,4 @@
-#include "platform/win/instance_lock.h"
+#include "platform/win/kernel/instance_lock.h"
 
 #include "tests/support/temp_host.h"
 

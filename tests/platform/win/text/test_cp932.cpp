@@ -1,5 +1,5 @@
-#include "platform/win/cp932.h"
-#include "platform/win/sjis_literal.h"
+#include "platform/win/text/cp932.h"
+#include "platform/win/text/sjis_literal.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>

@@ -1,8 +1,8 @@
-#include "platform/win/accel.h"
+#include "platform/win/user/accel.h"
 
-#include "platform/win/menu.h"
-#include "platform/win/window.h"
-#include "platform/win/window_host.h"
+#include "platform/win/user/menu.h"
+#include "platform/win/user/window.h"
+#include "platform/win/user/window_host.h"
 #include "tests/support/host_fixture.h"
 #include "tests/support/message_recorder.h"
 

@@ -1,11 +1,11 @@
 // DlgDirList and DlgDirListComboBox over real folders: each refills its box with
 // LB_RESETCONTENT and LB_ADDSTRING (CB_ for a combo box) in the box's own order, follows a
 // path part of the pattern into its directory, and leaves everything alone when it cannot.
-#include "platform/win/dlg_dir_list.h"
+#include "platform/win/user/dlg_dir_list.h"
 
-#include "platform/win/dos.h"
-#include "platform/win/sjis_literal.h"
-#include "platform/win/window.h"
+#include "platform/win/kernel/dos.h"
+#include "platform/win/text/sjis_literal.h"
+#include "platform/win/user/window.h"
 #include "tests/support/control_fixture.h"
 #include "tests/support/temp_host.h"
 

@@ -1,9 +1,9 @@
-#include "platform/win/menu.h"
+#include "platform/win/user/menu.h"
 
-#include "platform/win/sjis_literal.h"
-#include "platform/win/qt_text.h"
-#include "platform/win/window.h"
-#include "platform/win/window_host.h"
+#include "platform/win/text/sjis_literal.h"
+#include "platform/win/host/qt_text.h"
+#include "platform/win/user/window.h"
+#include "platform/win/user/window_host.h"
 #include "tests/support/host_fixture.h"
 #include "tests/support/message_recorder.h"
 

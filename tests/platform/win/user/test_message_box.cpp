@@ -1,12 +1,12 @@
 // Message boxes: the window they are, their buttons by type, the keys that answer them, the
 // modal run with its owner and timers; and the bell behind MessageBeep.
-#include "platform/win/message_box.h"
+#include "platform/win/user/message_box.h"
 
-#include "platform/win/dialog.h"
-#include "platform/win/sjis_literal.h"
-#include "platform/win/timer.h"
-#include "platform/win/window.h"
-#include "platform/win/window_host.h"
+#include "platform/win/user/dialog.h"
+#include "platform/win/text/sjis_literal.h"
+#include "platform/win/user/timer.h"
+#include "platform/win/user/window.h"
+#include "platform/win/user/window_host.h"
 #include "tests/support/owner_fixture.h"
 #include "tests/support/message_recorder.h"
 

@@ -1,9 +1,9 @@
 // The message loop: the order GetMessage hands messages out in, the quit request before and
 // inside loops, PeekMessage, the message filters, and waiting on a manual clock.
-#include "platform/win/window.h"
+#include "platform/win/user/window.h"
 
-#include "platform/win/timer.h"
-#include "platform/win/window_host.h"
+#include "platform/win/user/timer.h"
+#include "platform/win/user/window_host.h"
 #include "tests/support/host_fixture.h"
 #include "tests/support/message_recorder.h"
 

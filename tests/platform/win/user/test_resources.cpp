@@ -1,13 +1,13 @@
-#include "platform/win/resources.h"
+#include "platform/win/user/resources.h"
 
-#include "platform/win/accel.h"
-#include "platform/win/dialog.h"
-#include "platform/win/menu.h"
-#include "platform/win/sjis_literal.h"
+#include "platform/win/user/accel.h"
+#include "platform/win/user/dialog.h"
+#include "platform/win/user/menu.h"
+#include "platform/win/text/sjis_literal.h"
 
-#include "platform/win/controls.h"
-#include "platform/win/window.h"
-#include "platform/win/window_host.h"
+#include "platform/win/user/controls/controls.h"
+#include "platform/win/user/window.h"
+#include "platform/win/user/window_host.h"
 #include "tests/support/host_fixture.h"
 
 #include <QIcon>

@@ -1,9 +1,9 @@
 // Timers on the manual clock: when ticks arrive, that they never pile up, their order,
 // and how they end.
-#include "platform/win/timer.h"
+#include "platform/win/user/timer.h"
 
-#include "platform/win/window.h"
-#include "platform/win/window_host.h"
+#include "platform/win/user/window.h"
+#include "platform/win/user/window_host.h"
 #include "tests/support/host_fixture.h"
 #include "tests/support/message_recorder.h"
 

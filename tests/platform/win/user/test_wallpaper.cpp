@@ -1,7 +1,7 @@
-#include "platform/win/wallpaper.h"
+#include "platform/win/user/wallpaper.h"
 
-#include "platform/win/desktop.h"
-#include "platform/win/profile.h"
+#include "platform/win/desktop/desktop.h"
+#include "platform/win/kernel/profile.h"
 #include "tests/support/bitmap_files.h"
 #include "tests/support/recording_desktop.h"
 #include "tests/support/file_conditions.h"

@@ -1,10 +1,10 @@
 // Windows: creation and destruction messages, texts, relations, window words, show states,
 // enabling, metrics and the key input that becomes messages.
-#include "platform/win/window.h"
+#include "platform/win/user/window.h"
 
-#include "platform/win/sjis_literal.h"
-#include "platform/win/window_host.h"
-#include "platform/win/window_icon.h"
+#include "platform/win/text/sjis_literal.h"
+#include "platform/win/user/window_host.h"
+#include "platform/win/user/window_icon.h"
 #include "tests/support/host_fixture.h"
 #include "tests/support/message_recorder.h"
 
