@@ -1,7 +1,7 @@
 // How long a wallpaper change takes: decoding the bitmap in each of its forms, and the
 // whole call with the picture-file desktop, which composes the screen and writes a PNG.
-#include "platform/win/gdi/bitmap.h"
 #include "platform/win/desktop/desktop.h"
+#include "platform/win/gdi/bitmap.h"
 #include "platform/win/kernel/profile.h"
 #include "platform/win/user/wallpaper.h"
 #include "tests/support/bitmap_files.h"

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "core/display_settings.h"
-#include "platform/afx/afxwin.h"
 #include "core/wallpaper_list.h"
+#include "platform/afx/afxwin.h"
 
 #include <cstdint>
 

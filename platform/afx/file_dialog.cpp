@@ -1,7 +1,7 @@
 #include "platform/afx/file_dialog.h"
 
-#include "platform/win/text/cp932.h"
 #include "platform/win/commdlg/file_dialog.h"
+#include "platform/win/text/cp932.h"
 
 IMPLEMENT_DYNAMIC(CFileDialog, CDialog)
 

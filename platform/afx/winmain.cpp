@@ -2,11 +2,11 @@
 
 #include "platform/afx/win_app.h"
 #include "platform/afx/wnd.h"
-#include "platform/win/text/cp932.h"
+#include "platform/win/host/termination.h"
 #include "platform/win/kernel/dos.h"
 #include "platform/win/kernel/instance_lock.h"
+#include "platform/win/text/cp932.h"
 #include "platform/win/user/resources.h"
-#include "platform/win/host/termination.h"
 #include "platform/win/user/window_host.h"
 
 #include <filesystem>

@@ -3,9 +3,9 @@
 // entries, and what OK and Cancel leave in the document.
 #include "app/velmora_app.h"
 #include "core/velmora_doc.h"
-#include "platform/win/user/controls/controls.h"
 #include "platform/win/kernel/dos.h"
 #include "platform/win/kernel/host_dirs.h"
+#include "platform/win/user/controls/controls.h"
 #include "res/resource.h"
 #include "tests/app/velmora_fixture.h"
 #include "tests/support/bitmap_files.h"

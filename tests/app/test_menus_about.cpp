@@ -1,6 +1,6 @@
 #include "core/velmora_doc.h"
-#include "platform/win/user/menu.h"
 #include "platform/win/text/sjis_literal.h"
+#include "platform/win/user/menu.h"
 #include "platform/win/user/window_host.h"
 #include "res/resource.h"
 #include "res/velmora_resources.h"

@@ -2,10 +2,10 @@
 
 #include "platform/afx/winmain.h"
 #include "platform/afx/wnd.h"
-#include "platform/win/user/controls/controls.h"
-#include "platform/win/text/cp932.h"
-#include "platform/win/user/dialog.h"
 #include "platform/win/kernel/dos.h"
+#include "platform/win/text/cp932.h"
+#include "platform/win/user/controls/controls.h"
+#include "platform/win/user/dialog.h"
 #include "platform/win/user/menu.h"
 #include "platform/win/user/window.h"
 

@@ -9,8 +9,8 @@
 #pragma once
 
 #include "platform/afx/win_app.h"
-#include "platform/win/user/message_box.h"
 #include "platform/win/host/modal.h"
+#include "platform/win/user/message_box.h"
 #include "platform/win/user/resources.h"
 #include "platform/win/user/window_host.h"
 #include "tests/support/host_fixture.h"

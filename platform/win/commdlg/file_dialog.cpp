@@ -1,11 +1,11 @@
 #include "platform/win/commdlg/file_dialog.h"
 
-#include "platform/win/text/cp932.h"
-#include "platform/win/kernel/dos.h"
-#include "platform/win/user/message_box.h"
 #include "platform/win/host/modal.h"
 #include "platform/win/host/qt_text.h"
+#include "platform/win/kernel/dos.h"
+#include "platform/win/text/cp932.h"
 #include "platform/win/text/sjis_literal.h"
+#include "platform/win/user/message_box.h"
 #include "platform/win/user/window.h"
 #include "platform/win/user/window_host.h"
 

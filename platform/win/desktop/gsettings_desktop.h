@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/desktop/desktop.h"
 #include "platform/win/desktop/command_runner.h"
+#include "platform/win/desktop/desktop.h"
 #include "platform/win/desktop/picture_store.h"
 
 namespace host {

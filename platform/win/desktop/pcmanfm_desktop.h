@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/win/desktop/desktop.h"
 #include "platform/win/desktop/command_runner.h"
+#include "platform/win/desktop/desktop.h"
 #include "platform/win/desktop/picture_store.h"
 
 namespace host {

@@ -1,8 +1,8 @@
 // The choice of the desktop backend, made once from the session this process runs in.
 #include <chrono>
 
-#include "platform/win/desktop/desktop.h"
 #include "platform/win/desktop/command_runner.h"
+#include "platform/win/desktop/desktop.h"
 #include "platform/win/desktop/gsettings_desktop.h"
 #include "platform/win/desktop/hyprland_desktop.h"
 #include "platform/win/desktop/kde_desktop.h"

@@ -1,8 +1,8 @@
 #include "platform/win/kernel/dir_listing.h"
 
-#include "platform/win/text/cp932.h"
 #include "platform/win/kernel/dir_entries.h"
 #include "platform/win/kernel/dos.h"
+#include "platform/win/text/cp932.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

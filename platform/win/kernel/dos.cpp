@@ -1,10 +1,10 @@
 #include "platform/win/kernel/dos.h"
 
-#include "platform/win/text/cp932.h"
 #include "platform/win/kernel/dir_entries.h"
 #include "platform/win/kernel/dos_path.h"
 #include "platform/win/kernel/drive_map.h"
 #include "platform/win/kernel/host_dirs.h"
+#include "platform/win/text/cp932.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

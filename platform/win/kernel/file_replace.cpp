@@ -61,6 +61,19 @@ int writeAllAt(int fd, const char* bytes, std::size_t count, off_t offset) {
     return 0;
 }
 
+// Writes at the descriptor's own offset, so that a commit in place knows where the new
+// contents end, and so that a pipe or a device takes them too.
+int writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return ENOSPC;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
+}
+
 int readAll(int fd, std::vector<char>& bytes) {
     bytes.clear();
     char buffer[65536];
@@ -219,6 +232,16 @@ void FileReplacement::release() {
     m_temporary.clear();
     m_oldBytes.clear();
     m_oldBytes.shrink_to_fit();
+}
+
+int replaceFile(const std::string& hostPath, std::string_view bytes) {
+    FileReplacement replacement;
+    if (int error = replacement.begin(hostPath); error != 0) return error;
+    if (int error = writeAll(replacement.descriptor(), bytes); error != 0) {
+        replacement.abandon();
+        return error;
+    }
+    return replacement.commit();
 }
 
 }  // namespace host

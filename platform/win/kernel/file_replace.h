@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host {
@@ -49,5 +50,9 @@ private:
     std::string m_temporary;       // the new file beside it (beside)
     std::vector<char> m_oldBytes;  // the target's contents before (inPlace)
 };
+
+// Replaces the file's contents with the bytes in one FileReplacement: 0, or the host error
+// with the old contents kept.
+int replaceFile(const std::string& hostPath, std::string_view bytes);
 
 }  // namespace host

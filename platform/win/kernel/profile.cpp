@@ -1,12 +1,12 @@
 #include "platform/win/kernel/profile.h"
 
-#include "platform/win/kernel/atomic_file.h"
-#include "platform/win/text/cp932.h"
 #include "platform/win/kernel/dir_entries.h"
 #include "platform/win/kernel/dos.h"
 #include "platform/win/kernel/dos_path.h"
+#include "platform/win/kernel/file_replace.h"
 #include "platform/win/kernel/host_dirs.h"
 #include "platform/win/kernel/ini_text.h"
+#include "platform/win/text/cp932.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -98,7 +98,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     text.set(section, key, value);
     std::string updated = text.bytes();
     if (updated == *bytes) return TRUE;
-    return host::replaceFileAtomically(*path, updated) ? TRUE : FALSE;
+    return host::replaceFile(*path, updated) == 0 ? TRUE : FALSE;
 }
 
 DWORD GetProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buf, DWORD size) {

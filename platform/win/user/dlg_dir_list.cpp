@@ -2,9 +2,9 @@
 // then the listing added entry by entry to the box.
 #include "platform/win/user/dlg_dir_list.h"
 
-#include "platform/win/user/dialog.h"
 #include "platform/win/kernel/dir_listing.h"
 #include "platform/win/kernel/dos.h"
+#include "platform/win/user/dialog.h"
 #include "platform/win/user/window.h"
 
 #include <cstring>

@@ -3,12 +3,12 @@
 // with Alt or F10) in the queue of the window it belongs to, so that accelerators and the
 // dialog manager see it first; DefWindowProc hands the event back to the widget when no one
 // consumed it.
+#include "platform/win/host/qt_text.h"
 #include "platform/win/user/controls/controls.h"
 #include "platform/win/user/dialog_font.h"
 #include "platform/win/user/message_queue.h"
 #include "platform/win/user/window_host.h"
 #include "platform/win/user/window_object.h"
-#include "platform/win/host/qt_text.h"
 
 #include <QApplication>
 #include <QKeyEvent>

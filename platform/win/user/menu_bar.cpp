@@ -3,8 +3,8 @@
 // has had WM_INITMENUPOPUP to prepare it; a pick posts WM_COMMAND to the window.
 #include "platform/win/user/menu.h"
 
-#include "platform/win/user/menu_object.h"
 #include "platform/win/host/qt_text.h"
+#include "platform/win/user/menu_object.h"
 #include "platform/win/user/window.h"
 #include "platform/win/user/window_host.h"
 

@@ -3,12 +3,12 @@
 // run with the dialog machinery, so the box has its HWND, its dialog keys and its modal loop.
 #include "platform/win/user/message_box.h"
 
+#include "platform/win/host/qt_text.h"
+#include "platform/win/text/sjis_literal.h"
 #include "platform/win/user/dialog_font.h"
 #include "platform/win/user/modal_dialog.h"
-#include "platform/win/text/sjis_literal.h"
 #include "platform/win/user/window_host.h"
 #include "platform/win/user/window_object.h"
-#include "platform/win/host/qt_text.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -4,8 +4,8 @@
 #include "platform/win/user/message_queue.h"
 
 #include "platform/win/host/clock.h"
-#include "platform/win/user/dialog.h"
 #include "platform/win/host/modal.h"
+#include "platform/win/user/dialog.h"
 #include "platform/win/user/timer_queue.h"
 #include "platform/win/user/window_host.h"
 #include "platform/win/user/window_object.h"

@@ -1,8 +1,8 @@
 // The modal run shared by dialog boxes and message boxes.
 #pragma once
 
-#include "platform/win/user/dialog.h"
 #include "platform/win/host/modal.h"
+#include "platform/win/user/dialog.h"
 
 namespace host {
 

@@ -1,8 +1,8 @@
 #include "platform/win/user/resources.h"
 
+#include "platform/win/text/cp932.h"
 #include "platform/win/user/accel.h"
 #include "platform/win/user/controls/controls.h"
-#include "platform/win/text/cp932.h"
 #include "platform/win/user/dialog.h"
 #include "platform/win/user/menu.h"
 

@@ -1,7 +1,7 @@
 #include "platform/win/user/wallpaper.h"
 
-#include "platform/win/gdi/bitmap.h"
 #include "platform/win/desktop/desktop.h"
+#include "platform/win/gdi/bitmap.h"
 #include "platform/win/kernel/dos.h"
 #include "platform/win/kernel/profile.h"
 

@@ -2,6 +2,7 @@
 // default window procedure, texts, relations and window words.
 #include "platform/win/user/window.h"
 
+#include "platform/win/host/qt_text.h"
 #include "platform/win/user/dialog.h"
 #include "platform/win/user/host_widgets.h"
 #include "platform/win/user/message_queue.h"
@@ -9,7 +10,6 @@
 #include "platform/win/user/timer_queue.h"
 #include "platform/win/user/window_icon.h"
 #include "platform/win/user/window_object.h"
-#include "platform/win/host/qt_text.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,9 +1,9 @@
 // Box entries kept as bytes; the text a view shows is converted only when it asks.
 #include "platform/win/user/controls/box_entries.h"
 
-#include "platform/win/user/controls/control_support.h"
-#include "platform/win/text/cp932.h"
 #include "platform/win/host/qt_text.h"
+#include "platform/win/text/cp932.h"
+#include "platform/win/user/controls/control_support.h"
 
 #include <cstring>
 

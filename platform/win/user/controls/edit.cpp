@@ -1,9 +1,9 @@
 // The single-line edit control on a QLineEdit: the widget holds the text, which only takes
 // characters code page 932 can hold; every change of it, by the user or by WM_SETTEXT,
 // notifies EN_UPDATE and then EN_CHANGE, as Windows does.
-#include "platform/win/user/controls/control_support.h"
-#include "platform/win/text/cp932.h"
 #include "platform/win/host/qt_text.h"
+#include "platform/win/text/cp932.h"
+#include "platform/win/user/controls/control_support.h"
 #include "platform/win/user/window.h"
 
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 #include "platform/win/commdlg/file_dialog.h"
 
+#include "platform/win/host/modal.h"
+#include "platform/win/text/sjis_literal.h"
 #include "platform/win/user/controls/controls.h"
 #include "platform/win/user/dialog.h"
 #include "platform/win/user/message_box.h"
-#include "platform/win/host/modal.h"
-#include "platform/win/text/sjis_literal.h"
 #include "platform/win/user/window.h"
 #include "platform/win/user/window_host.h"
 #include "tests/support/host_fixture.h"

@@ -3,8 +3,8 @@
 #include <QStandardPaths>
 #include <fstream>
 
-#include "platform/win/desktop/desktop.h"
 #include "platform/win/desktop/compose.h"
+#include "platform/win/desktop/desktop.h"
 #include "platform/win/kernel/host_dirs.h"
 #include "platform/win/kernel/profile.h"
 #include "platform/win/user/wallpaper.h"

@@ -2,13 +2,13 @@
 // Close, the modal run with its owner and timers, placement, and a picture of a dialog.
 #include "platform/win/user/dialog.h"
 
-#include "platform/win/user/message_box.h"
 #include "platform/win/text/sjis_literal.h"
+#include "platform/win/user/message_box.h"
 #include "platform/win/user/timer.h"
 #include "platform/win/user/window.h"
 #include "platform/win/user/window_host.h"
-#include "tests/support/owner_fixture.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/owner_fixture.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>

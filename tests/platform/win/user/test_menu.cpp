@@ -1,7 +1,7 @@
 #include "platform/win/user/menu.h"
 
-#include "platform/win/text/sjis_literal.h"
 #include "platform/win/host/qt_text.h"
+#include "platform/win/text/sjis_literal.h"
 #include "platform/win/user/window.h"
 #include "platform/win/user/window_host.h"
 #include "tests/support/host_fixture.h"

@@ -2,13 +2,13 @@
 // modal run with its owner and timers; and the bell behind MessageBeep.
 #include "platform/win/user/message_box.h"
 
-#include "platform/win/user/dialog.h"
 #include "platform/win/text/sjis_literal.h"
+#include "platform/win/user/dialog.h"
 #include "platform/win/user/timer.h"
 #include "platform/win/user/window.h"
 #include "platform/win/user/window_host.h"
-#include "tests/support/owner_fixture.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/owner_fixture.h"
 
 #include <QTest>
 #include <QWidget>

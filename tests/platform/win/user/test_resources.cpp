@@ -1,9 +1,9 @@
 #include "platform/win/user/resources.h"
 
+#include "platform/win/text/sjis_literal.h"
 #include "platform/win/user/accel.h"
 #include "platform/win/user/dialog.h"
 #include "platform/win/user/menu.h"
-#include "platform/win/text/sjis_literal.h"
 
 #include "platform/win/user/controls/controls.h"
 #include "platform/win/user/window.h"

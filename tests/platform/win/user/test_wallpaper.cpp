@@ -3,8 +3,8 @@
 #include "platform/win/desktop/desktop.h"
 #include "platform/win/kernel/profile.h"
 #include "tests/support/bitmap_files.h"
-#include "tests/support/recording_desktop.h"
 #include "tests/support/file_conditions.h"
+#include "tests/support/recording_desktop.h"
 #include "tests/support/temp_host.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 // List boxes: sorted insertion in the case-insensitive order of code page 932, the entry
 // messages and their errors, the capacity, single and extended selection by mouse, keyboard
 // and LB_SELITEMRANGE, and the notifications a user's actions (and only those) send.
-#include "platform/win/user/controls/controls.h"
 #include "platform/win/text/sjis_literal.h"
+#include "platform/win/user/controls/controls.h"
 #include "platform/win/user/window.h"
 #include "tests/support/control_fixture.h"
 
