@@ -133,7 +133,7 @@ TEST_F(ListFilesTest, SaveOnANewListOffersTheSaveDialogWithWplistVm) {
         EXPECT_EQ(request.defaultExt, "vm");
         EXPECT_EQ(request.flags, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT);
         EXPECT_EQ(request.owner, mainWindow());
-        EXPECT_EQ(request.initialHostDir, tempPath("HOME")) << "the user's own folder";
+        EXPECT_EQ(request.initialHostDir, temp().home()) << "the user's own folder";
         return host::FileDialogAnswer{request.proposedName, 1};  // OK on the proposed name
     });
     command(ID_FILE_SAVE);
@@ -166,7 +166,7 @@ TEST_F(ListFilesTest, TheOpenDialogOffersListsThenEveryFileAndCancelChangesNothi
         EXPECT_EQ(request.defaultExt, "");
         EXPECT_EQ(request.flags, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST);
         EXPECT_EQ(request.owner, mainWindow());
-        EXPECT_EQ(request.initialHostDir, tempPath("HOME"));
+        EXPECT_EQ(request.initialHostDir, temp().home());
         return std::nullopt;
     });
     command(ID_FILE_OPEN);

@@ -38,7 +38,7 @@ void VelmoraTest::SetUp() {
 }
 
 std::string VelmoraTest::windowsPath(const std::string& name) const {
-    return tempPath("XDG_CONFIG_HOME") + "/velmora/" + name;
+    return temp().config() + "/velmora/" + name;
 }
 
 std::string VelmoraTest::profilePath() const {
@@ -62,7 +62,7 @@ std::string VelmoraTest::readFile(const std::string& hostPath) {
 
 std::string VelmoraTest::winIniPath() const { return windowsPath("WIN.INI"); }
 
-std::string VelmoraTest::homePath(const std::string& name) const { return tempPath("HOME") + "/" + name; }
+std::string VelmoraTest::homePath(const std::string& name) const { return temp().home() + "/" + name; }
 
 std::string VelmoraTest::tileWallPaper() const {
     char value[64];

@@ -209,7 +209,7 @@ void ProgramHarness::SetUp() {
     host::registerStandardControls();
     host::resetDosState();
     m_savedDirectory = std::filesystem::current_path().string();
-    std::filesystem::current_path(tempPath("HOME"));
+    std::filesystem::current_path(temp().home());
     m_savedResources = host::programResources();
     desktop = &host::RecordingDesktop::install();
     host::setBellForTesting(&bell);

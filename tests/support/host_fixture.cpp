@@ -7,17 +7,7 @@
 #include "platform/win/user/timer.h"
 #include "platform/win/user/window_host.h"
 
-#include <QDir>
-#include <QFile>
-
-#include <cstdlib>
-
 namespace testing_support {
-namespace {
-
-const char* kEnvironment[] = {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"};
-
-}  // namespace
 
 void TestModalObserver::modalStarted(HWND window, host::ModalKind kind) {
     std::erase_if(m_open, [](HWND h) { return !IsWindow(h); });
@@ -54,17 +44,7 @@ void TestModalObserver::idle() {
 }
 
 void HostFixture::SetUp() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    ASSERT_TRUE(m_dir->isValid());
-    for (const char* name : kEnvironment) {
-        const char* old = std::getenv(name);
-        m_savedEnv[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        std::string path = tempPath(name);
-        QDir().mkpath(QString::fromStdString(path));
-        // Qt insists that the runtime folder is the user's alone.
-        QFile::setPermissions(QString::fromStdString(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        setenv(name, path.c_str(), 1);
-    }
+    m_host.emplace();
     static int argc = 1;
     static char name[] = "velmora_tests";
     static char* argv[] = {name, nullptr};
@@ -84,23 +64,12 @@ void HostFixture::TearDown() {
     host::setTimersRefusedForTesting(false);
     host::setBellForTesting(nullptr);
     host::resetQueueForTesting();
-    for (const auto& [name, value] : m_savedEnv) {
-        if (value) {
-            setenv(name.c_str(), value->c_str(), 1);
-        } else {
-            unsetenv(name.c_str());
-        }
-    }
-    m_dir.reset();
+    m_host.reset();
 }
 
 void HostFixture::advanceMs(std::uint64_t ms) {
     clock.set(clock.nowMs() + ms);
     host::pumpMessages();
-}
-
-std::string HostFixture::tempPath(const std::string& name) const {
-    return (m_dir->path() + QLatin1Char('/') + QString::fromStdString(name)).toStdString();
 }
 
 }  // namespace testing_support

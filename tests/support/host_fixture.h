@@ -6,15 +6,14 @@
 #include "platform/win/host/clock.h"
 #include "platform/win/host/modal.h"
 #include "platform/win/user/window.h"
+#include "tests/support/temp_host.h"
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
 #include <deque>
 #include <functional>
-#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,14 +47,16 @@ protected:
 
     // Moves the manual clock and delivers what fell due.
     void advanceMs(std::uint64_t ms);
-    std::string tempPath(const std::string& name) const;
+    // The test's own home, config, cache and runtime folders.
+    const test::TempHost& temp() const { return *m_host; }
+    // A path below the test's temporary folder.
+    std::string tempPath(const std::string& name) const { return m_host->root() + "/" + name; }
 
     host::ManualClock clock;
     TestModalObserver modal;
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::map<std::string, std::optional<std::string>> m_savedEnv;
+    std::optional<test::TempHost> m_host;
     int m_windowsBefore = 0;
 };
 

@@ -24,12 +24,12 @@ protected:
 
     // The private profile of the application under test, as bytes.
     std::string profile() const {
-        QFile file(QString::fromStdString(tempPath("XDG_CONFIG_HOME") + "/velmora/" + app()->m_pszProfileName));
+        QFile file(QString::fromStdString(temp().config() + "/velmora/" + app()->m_pszProfileName));
         return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<missing>";
     }
     void writeProfile(const std::string& name, const std::string& bytes) const {
-        std::filesystem::create_directories(tempPath("XDG_CONFIG_HOME") + "/velmora");
-        std::ofstream(tempPath("XDG_CONFIG_HOME") + "/velmora/" + name, std::ios::binary) << bytes;
+        std::filesystem::create_directories(temp().config() + "/velmora");
+        std::ofstream(temp().config() + "/velmora/" + name, std::ios::binary) << bytes;
     }
     CTestApp* testApp() const { return static_cast<CTestApp*>(app()); }
 };
@@ -169,7 +169,7 @@ TEST_F(WinAppTest, TheExitStepWritesTheRecentFilesUpToTheFirstEmptyOneAndNoZeroP
     app()->AddToRecentFileList("C:\\A.TST");
     app()->AddToRecentFileList("C:\\B.TST");
     EXPECT_EQ(finish(), 0);
-    QFile file(QString::fromStdString(tempPath("XDG_CONFIG_HOME") + "/velmora/TEST_PLATFORM_AFX.INI"));
+    QFile file(QString::fromStdString(temp().config() + "/velmora/TEST_PLATFORM_AFX.INI"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toStdString(), "[Recent File List]\r\nFile1=C:\\B.TST\r\nFile2=C:\\A.TST\r\n");
 }
@@ -180,7 +180,7 @@ TEST_F(WinAppTest, TheExitStepWritesANonzeroPreviewSetting) {
     EXPECT_EQ(testApp()->PreviewPages(), 3u);
     testApp()->PreviewPages() = 2;
     EXPECT_EQ(finish(), 0);
-    QFile file(QString::fromStdString(tempPath("XDG_CONFIG_HOME") + "/velmora/TEST_PLATFORM_AFX.INI"));
+    QFile file(QString::fromStdString(temp().config() + "/velmora/TEST_PLATFORM_AFX.INI"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toStdString(), "[Settings]\r\nPreviewPages=2\r\n");
 }

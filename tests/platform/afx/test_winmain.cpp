@@ -19,7 +19,7 @@ using testing_support::MessageBoxView;
 class WinMainTest : public FrameworkTest {
 protected:
     void makeFile(const std::string& relative) const {
-        std::filesystem::path path = tempPath("HOME") + "/" + relative;
+        std::filesystem::path path = temp().home() + "/" + relative;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path) << "x";
     }
@@ -42,7 +42,7 @@ TEST_F(WinMainTest, TheArgumentsAreJoinedAndExistingPathsTakeTheirDriveLetterFor
     const CommandLineCase cases[] = {
         {{}, ""},
         {{"lists/a.vm"}, "C:\\lists\\a.vm"},
-        {{tempPath("HOME") + "/lists/a.vm"}, "C:\\lists\\a.vm"},
+        {{temp().home() + "/lists/a.vm"}, "C:\\lists\\a.vm"},
         {{"lists"}, "C:\\lists"},
         {{"./lists/../lists/a.vm"}, "C:\\lists\\a.vm"},
         {{"missing.vm"}, "missing.vm"},

@@ -494,7 +494,7 @@ TEST_F(DialogTest, APictureOfADialogShowsItsJapaneseText) {
     }
     EXPECT_GT(colours.size(), 2u);
     const char* dir = std::getenv("VELMORA_SCREENSHOT_DIR");
-    std::string path = (dir ? std::string(dir) : tempPath("")) + "/dialog_options.png";
+    std::string path = (dir ? std::string(dir) : temp().root()) + "/dialog_options.png";
     EXPECT_TRUE(picture.save(QString::fromStdString(path), "PNG"));
     closeModeless(dialog);
 }
