@@ -34,7 +34,11 @@ public:
         int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) return;
         struct stat st {};
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(m_file = ::fdopen(fd, "rb"))) ::close(fd);
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(m_file = ::fdopen(fd, "rb"))) {
+            ::close(fd);
+            return;
+        }
+        m_size = static_cast<std::uint64_t>(st.st_size);
     }
     ~ByteSource() {
         if (m_file) std::fclose(m_file);
@@ -43,6 +47,8 @@ public:
     ByteSource& operator=(const ByteSource&) = delete;
 
     bool isOpen() const { return m_file != nullptr; }
+    // The file's size when it was opened.
+    std::uint64_t size() const { return m_size; }
     bool seek(std::uint64_t offset) {
         return offset <= INT64_MAX && ::fseeko(m_file, static_cast<off_t>(offset), SEEK_SET) == 0;
     }
@@ -55,6 +61,7 @@ public:
 
 private:
     std::FILE* m_file = nullptr;
+    std::uint64_t m_size = 0;
 };
 
 struct Layout {
@@ -133,9 +140,11 @@ std::optional<std::array<std::uint32_t, 256>> readPalette(ByteSource& in, const 
     return palette;
 }
 
+// Each row takes a whole number of 32-bit words.
+std::size_t rowStride(const Layout& l) { return static_cast<std::size_t>((l.width * l.bitCount + 31) / 32 * 4); }
+
 bool decodeRows(ByteSource& in, const Layout& l, const std::array<std::uint32_t, 256>& palette, Picture& out) {
-    // Each row takes a whole number of 32-bit words.
-    std::size_t stride = static_cast<std::size_t>((l.width * l.bitCount + 31) / 32 * 4);
+    std::size_t stride = rowStride(l);
     std::vector<std::uint8_t> row(stride);
     for (std::int64_t r = 0; r < l.height; ++r) {
         if (!in.read(row.data(), stride)) return false;
@@ -156,14 +165,17 @@ bool decodeRows(ByteSource& in, const Layout& l, const std::array<std::uint32_t,
     return true;
 }
 
-// Run-length encoded bits, from the bottom row up. Pixels the code skips stay black, as in
-// the freshly made bitmap Windows draws them into; runs past the right edge are clipped.
-bool decodeRunLength(ByteSource& in, const Layout& l, const std::array<std::uint32_t, 256>& palette, Picture& out) {
+// Walks run-length encoded bits, from the bottom row up, handing each pixel drawn to
+// put(x, y, index) with y counted from the bottom; false when the stream stops before the
+// picture is done. Pixels the code skips are not handed on (they stay black, as in the
+// freshly made bitmap Windows draws them into); runs past the right edge are clipped.
+template <typename Put>
+bool walkRunLength(ByteSource& in, const Layout& l, Put put) {
     bool fourBits = l.compression == BI_RLE4;
     std::int64_t x = 0;
     std::int64_t y = 0;
-    auto put = [&](std::uint8_t index) {
-        if (x < l.width && y < l.height) out.pixels[(l.height - 1 - y) * l.width + x] = palette[index];
+    auto draw = [&](std::uint8_t index) {
+        if (x < l.width && y < l.height) put(x, y, index);
         ++x;
     };
     std::uint8_t count = 0;
@@ -173,7 +185,7 @@ bool decodeRunLength(ByteSource& in, const Layout& l, const std::array<std::uint
     while (y < l.height) {
         if (!in.next(count) || !in.next(value)) return false;
         if (count > 0) {
-            for (int i = 0; i < count; ++i) put(fourBits ? (i % 2 ? value & 0xF : value >> 4) : value);
+            for (int i = 0; i < count; ++i) draw(fourBits ? (i % 2 ? value & 0xF : value >> 4) : value);
             continue;
         }
         switch (value) {
@@ -196,12 +208,28 @@ bool decodeRunLength(ByteSource& in, const Layout& l, const std::array<std::uint
                 std::uint8_t literal[256];
                 if (!in.read(literal, static_cast<std::size_t>(bytes + bytes % 2))) return false;
                 for (int i = 0; i < value; ++i) {
-                    put(fourBits ? (i % 2 ? literal[i / 2] & 0xF : literal[i / 2] >> 4) : literal[i]);
+                    draw(fourBits ? (i % 2 ? literal[i / 2] & 0xF : literal[i / 2] >> 4) : literal[i]);
                 }
             }
         }
     }
     return true;
+}
+
+bool decodeRunLength(ByteSource& in, const Layout& l, const std::array<std::uint32_t, 256>& palette, Picture& out) {
+    return walkRunLength(in, l, [&](std::int64_t x, std::int64_t y, std::uint8_t index) {
+        out.pixels[(l.height - 1 - y) * l.width + x] = palette[index];
+    });
+}
+
+// Whether the file holds every row the header promises, known before any pixel memory is
+// taken: the uncompressed rows must fit in the file; a compressed stream is walked once
+// to its end without drawing. Leaves the file at the start of the bits.
+bool holdsItsRows(ByteSource& in, const Layout& l) {
+    if (l.compression == BI_RGB) {
+        return l.bitsOffset <= in.size() && rowStride(l) * static_cast<std::uint64_t>(l.height) <= in.size() - l.bitsOffset;
+    }
+    return walkRunLength(in, l, [](std::int64_t, std::int64_t, std::uint8_t) {}) && in.seek(l.bitsOffset);
 }
 
 }  // namespace
@@ -212,7 +240,7 @@ std::optional<Picture> decodeBitmap(const std::string& hostPath) {
     std::optional<Layout> layout = readLayout(in);
     if (!layout) return std::nullopt;
     auto palette = readPalette(in, *layout);
-    if (!palette || !in.seek(layout->bitsOffset)) return std::nullopt;
+    if (!palette || !in.seek(layout->bitsOffset) || !holdsItsRows(in, *layout)) return std::nullopt;
     Picture picture;
     picture.width = static_cast<int>(layout->width);
     picture.height = static_cast<int>(layout->height);

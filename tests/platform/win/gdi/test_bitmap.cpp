@@ -1,11 +1,18 @@
 #include "platform/win/gdi/bitmap.h"
 
 #include "tests/support/bitmap_files.h"
+#include "tests/support/file_conditions.h"
 #include "tests/support/temp_host.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <new>
 
 namespace {
 
@@ -199,6 +206,52 @@ TEST_F(BitmapTest, AnythingElseIsNoBitmap) {
         {"OS/2 array of bitmaps", "BA" + good.substr(2)},
     };
     for (const auto& c : cases) EXPECT_FALSE(decode(c.bytes).has_value()) << c.name;
+}
+
+// Runs body in a child process whose address space has only 64 MB to spare: a decoder that
+// took 256 MB of pixel memory would fail to get it (exit code 2).
+int withLittleMemory(const std::function<int()>& body) {
+    return test::inChildProcess([&] {
+        std::size_t pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) + (std::size_t{64} << 20);
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) return 3;
+        try {
+            return body();
+        } catch (const std::bad_alloc&) {
+            return 2;
+        }
+    });
+}
+
+TEST_F(BitmapTest, AHeaderThatPromisesMoreRowsThanTheFileHoldsTakesNoPixelMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer maps far more than any limit this test sets";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the address sanitizer maps far more than any limit this test sets";
+#endif
+#endif
+    // Each claims 8192 x 8192 pixels (256 MB decoded) and holds almost nothing after its header.
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"24 bits, no rows at all", bitmapFile(layout(8192, 8192, 24, {}, ""))},
+        {"8 bits, one row of 8192", bitmapFile(layout(8192, 8192, 8, ramp(4), std::string(8192, '\1')))},
+        {"RLE8, one line and no end", bitmapFile(layout(8192, 8192, 8, ramp(4), bytes({4, 1, 0, 0}), 1))},
+        {"RLE4, moves up and stops", bitmapFile(layout(8192, 8192, 4, ramp(16), bytes({0, 2, 0, 255}), 2))},
+    };
+    for (const Case& c : cases) {
+        std::string path = temp.writeFile("lying.bmp", c.bytes);
+        EXPECT_EQ(withLittleMemory([&] { return host::decodeBitmap(path).has_value() ? 1 : 0; }), 0)
+            << c.name << " (1: decoded, 2: out of memory)";
+    }
+    // The same limit leaves room for a real picture of the file's size.
+    std::string small = temp.writeFile("small.bmp", test::bitmapFile24(64, 64, test::tellingPixels(64, 64)));
+    EXPECT_EQ(withLittleMemory([&] { return host::decodeBitmap(small).has_value() ? 0 : 1; }), 0);
 }
 
 TEST_F(BitmapTest, OnlyARegularFileCanBeABitmap) {
