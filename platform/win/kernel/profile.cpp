@@ -9,6 +9,7 @@
 #include "platform/win/text/cp932.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,10 +36,13 @@ std::optional<std::string> profilePath(LPCSTR file) {
 }
 
 // The file's bytes: empty when it does not exist, nullopt when it exists but cannot be read.
+// The buffer is taken at the file's size at once, so it holds the file and no more.
 std::optional<std::string> readProfile(const std::string& path) {
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT ? std::optional<std::string>("") : std::nullopt;
+    struct stat st {};
     std::string bytes;
+    if (fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
     char chunk[8192];
     while (true) {
         ssize_t n = read(fd, chunk, sizeof chunk);
@@ -60,7 +64,7 @@ std::optional<std::string> readValue(LPCSTR section, LPCSTR key, LPCSTR file) {
     if (!path) return std::nullopt;
     auto bytes = readProfile(*path);
     if (!bytes) return std::nullopt;
-    return host::IniText(*bytes).value(section, key);
+    return host::iniValue(*bytes, section, key);
 }
 
 // Windows reads a profile integer the way atoi does, in 32 bits that wrap.
@@ -94,11 +98,9 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     if (!path) return FALSE;
     auto bytes = readProfile(*path);
     if (!bytes) return FALSE;
-    host::IniText text(*bytes);
-    text.set(section, key, value);
-    std::string updated = text.bytes();
-    if (updated == *bytes) return TRUE;
-    return host::replaceFile(*path, updated) == 0 ? TRUE : FALSE;
+    host::IniText text(std::move(*bytes));
+    if (!text.set(section, key, value)) return TRUE;
+    return host::replaceFile(*path, text.bytes()) == 0 ? TRUE : FALSE;
 }
 
 DWORD GetProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buf, DWORD size) {
