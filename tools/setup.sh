@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Velmora needs to build, run and test, where any is missing,
 # then configures and builds in build/. Shared by run.sh and test.sh.
+#   --desktops  also installs the desktops the integration suite runs (as CI does)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,10 +9,26 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libx11-dev libxrandr-dev
+  libx11-dev libxrandr-dev libxres-dev
   fonts-vlgothic
   xvfb xauth xfonts-base x11-utils dbus-daemon
 )
+# Each desktop's own software, for tests/integration: XFCE; GNOME, MATE and Cinnamon's
+# background schemas on dconf; LXDE and LXQt; two window managers and another root setter.
+desktop_packages=(
+  dbus-bin
+  xfdesktop4 xfwm4 xfconf
+  libglib2.0-bin dconf-service dconf-gsettings-backend dconf-cli
+  gsettings-desktop-schemas mate-desktop-common cinnamon-desktop-data
+  pcmanfm pcmanfm-qt
+  fluxbox icewm hsetroot
+)
+for arg in "$@"; do
+  case "$arg" in
+    --desktops) packages+=("${desktop_packages[@]}") ;;
+    *) echo "usage: $0 [--desktops]" >&2; exit 2 ;;
+  esac
+done
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

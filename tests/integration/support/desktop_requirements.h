@@ -1,0 +1,30 @@
+// Which desktops a machine can run: a case names the programs it needs, and without them
+// it is skipped with the reason (noted for test.sh to print), or failed where every
+// desktop must be proven (VELMORA_REQUIRE_DESKTOPS=1, as CI sets).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+namespace integration {
+
+// "" when every program is on PATH, else which are not ("xfdesktop is not installed").
+std::string missingPrograms(std::initializer_list<const char*> programs);
+bool desktopsRequired();
+// Appends "<case>: <reason>" to $VELMORA_SKIP_LOG, when that is set.
+void noteSkip(const std::string& reason);
+
+}  // namespace integration
+
+// In a case's body, before it starts anything.
+#define INTEGRATION_REQUIRE(...)                                                 \
+    do {                                                                         \
+        const std::string missing_ = ::integration::missingPrograms({__VA_ARGS__}); \
+        if (!missing_.empty()) {                                                 \
+            if (::integration::desktopsRequired()) FAIL() << missing_;           \
+            ::integration::noteSkip(missing_);                                   \
+            GTEST_SKIP() << missing_;                                            \
+        }                                                                        \
+    } while (0)

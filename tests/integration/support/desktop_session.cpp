@@ -1,0 +1,218 @@
+#include "tests/integration/support/desktop_session.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "tests/integration/support/wait.h"
+#include "tests/platform/win/desktop/private_x_server.h"
+
+// Xlib last: its macros (Bool, Status, None) clash with what comes before.
+#include "tests/platform/win/desktop/x_probe.h"
+
+namespace integration {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string makeRoot() {
+    std::string pattern = (fs::temp_directory_path() / "velmora-desktop-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return {};
+    return pattern;
+}
+
+std::string variable(const char* name, const char* fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : fallback;
+}
+
+}  // namespace
+
+const char* placementName(host::Placement placement) {
+    return placement == host::Placement::Centred ? "centred" : "tiled";
+}
+
+DesktopSession::DesktopSession(std::string name, int width, int height)
+    : m_name(std::move(name)), m_width(width), m_height(height), m_root(makeRoot()) {
+    for (const char* folder : {"/home/.config", "/home/.cache", "/home/.local/share", "/home/.local/state", "/logs"})
+        fs::create_directories(m_root + folder);
+    // The runtime folder must be the user's alone, or D-Bus and dconf refuse it.
+    fs::create_directories(m_root + "/runtime");
+    ::chmod((m_root + "/runtime").c_str(), 0700);
+    m_environment = {
+        {"PATH", variable("PATH", "/usr/bin:/bin")},
+        {"LANG", "C.UTF-8"},
+        {"HOME", home()},
+        {"USER", variable("USER", "root")},
+        {"XDG_CONFIG_HOME", configHome()},
+        {"XDG_CACHE_HOME", home() + "/.cache"},
+        {"XDG_DATA_HOME", home() + "/.local/share"},
+        {"XDG_STATE_HOME", home() + "/.local/state"},
+        {"XDG_RUNTIME_DIR", m_root + "/runtime"},
+        // GTK's accessibility bus would be one more service to start and wait for.
+        {"NO_AT_BRIDGE", "1"},
+    };
+    writeFile("FOUR.BMP", fourColoursBitmap());
+}
+
+DesktopSession::~DesktopSession() {
+    if (m_display) XCloseDisplay(m_display);
+    while (!m_programs.empty()) m_programs.pop_back();
+    m_bus.reset();
+    m_xServer.reset();
+    if (::testing::Test::HasFailure()) {
+        std::cerr << "The session of " << m_name << " is kept in " << m_root << " (logs/ has each program's output)\n";
+        return;
+    }
+    std::error_code ignored;
+    fs::remove_all(m_root, ignored);
+}
+
+void DesktopSession::writeFile(const std::string& relative, const std::string& text) const {
+    const fs::path path = fs::path(home()) / relative;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string DesktopSession::readFile(const std::string& relative) const {
+    std::ifstream file(fs::path(home()) / relative, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string DesktopSession::logFile(const std::string& program) const {
+    return m_root + "/logs/" + fs::path(program).filename().string() + ".log";
+}
+
+bool DesktopSession::startXServer() {
+    m_xServer = std::make_unique<host::test::PrivateXServer>(std::to_string(m_width) + "x" + std::to_string(m_height) +
+                                                              "x24");
+    if (m_xServer->name().empty()) return false;
+    m_environment["DISPLAY"] = m_xServer->name();
+    return display() != nullptr;
+}
+
+bool DesktopSession::startBus() {
+    const std::string socket = m_root + "/runtime/bus";
+    m_bus = std::make_unique<Process>(
+        std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + socket},
+        m_environment, logFile("dbus-daemon"));
+    const bool listening = waitUntil([&] { return fs::exists(socket) || !m_bus->running(); }, std::chrono::seconds(10));
+    if (!listening || !m_bus->running()) return false;
+    m_environment["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + socket;
+    return true;
+}
+
+Process& DesktopSession::start(const std::vector<std::string>& argv) {
+    m_programs.push_back(std::make_unique<Process>(argv, m_environment, logFile(argv.front())));
+    return *m_programs.back();
+}
+
+RunResult DesktopSession::run(const std::vector<std::string>& argv, std::chrono::milliseconds timeout) {
+    return integration::run(argv, m_environment, logFile(argv.front()), timeout);
+}
+
+bool DesktopSession::setWallpaper(host::Placement placement) {
+    const char* tool = std::getenv("VELMORA_SET_WALLPAPER");
+    if (!tool || !*tool) {
+        ADD_FAILURE() << "VELMORA_SET_WALLPAPER names no program (ctest sets it)";
+        return false;
+    }
+    return run({tool, "C:\\FOUR.BMP", placement == host::Placement::Tiled ? "1" : "0"}).succeeded();
+}
+
+_XDisplay* DesktopSession::display() {
+    if (!m_display && m_environment.count("DISPLAY")) m_display = XOpenDisplay(m_environment["DISPLAY"].c_str());
+    return m_display;
+}
+
+bool DesktopSession::windowShown(const std::string& className) {
+    if (!display()) return false;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count)) return false;
+    bool shown = false;
+    // A window manager puts the window into a frame of its own: look one level down too.
+    const auto matches = [&](Window window) {
+        XClassHint hint{};
+        XWindowAttributes attributes{};
+        bool found = XGetClassHint(m_display, window, &hint) && hint.res_class && className == hint.res_class &&
+                     XGetWindowAttributes(m_display, window, &attributes) && attributes.map_state == IsViewable;
+        if (hint.res_name) XFree(hint.res_name);
+        if (hint.res_class) XFree(hint.res_class);
+        return found;
+    };
+    for (unsigned i = 0; i < count && !shown; ++i) {
+        shown = matches(children[i]);
+        Window* inner = nullptr;
+        unsigned innerCount = 0;
+        if (!shown && XQueryTree(m_display, children[i], &root, &parent, &inner, &innerCount))
+            for (unsigned j = 0; j < innerCount && !shown; ++j) shown = matches(inner[j]);
+        if (inner) XFree(inner);
+    }
+    if (children) XFree(children);
+    return shown;
+}
+
+bool DesktopSession::windowManagerRuns() {
+    if (!display()) return false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(m_display, DefaultRootWindow(m_display),
+                                          XInternAtom(m_display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                                          XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+                       count == 1;
+    if (data) XFree(data);
+    return found;
+}
+
+bool DesktopSession::busNameOwned(const std::string& name) {
+    const RunResult reply = run({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                                 "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:" + name},
+                                std::chrono::seconds(5));
+    return reply.succeeded() && reply.output.find("boolean true") != std::string::npos;
+}
+
+host::Picture DesktopSession::screenshot() {
+    if (!display()) return {};
+    return host::test::readPixels(m_display, DefaultRootWindow(m_display), m_width, m_height);
+}
+
+std::string DesktopSession::waitForPlacement(host::Placement placement, const std::vector<Rect>& covered,
+                                             std::chrono::milliseconds timeout) {
+    const host::Picture picture = fourColours();
+    std::string mismatch;
+    waitUntil(
+        [&] {
+            m_lastScreen = screenshot();
+            mismatch = placement == host::Placement::Centred ? centredMismatch(m_lastScreen, picture)
+                                                             : tiledMismatch(m_lastScreen, picture, covered);
+            return mismatch.empty();
+        },
+        timeout);
+    if (!mismatch.empty()) {
+        const std::string shot = m_root + "/logs/" + m_name + "-" + placementName(placement) + ".png";
+        savePng(m_lastScreen, shot);
+        mismatch += " (screenshot: " + shot + ")";
+    }
+    return mismatch;
+}
+
+void DesktopSession::keepScreenshot(host::Placement placement) {
+    const char* folder = std::getenv("VELMORA_DESKTOP_SHOTS");
+    if (!folder || !*folder) return;
+    fs::create_directories(folder);
+    const std::string path = std::string(folder) + "/" + m_name + "-" + placementName(placement) + ".png";
+    EXPECT_TRUE(savePng(m_lastScreen, path)) << path;
+}
+
+}  // namespace integration

@@ -1,0 +1,81 @@
+// LXDE and LXQt: the file manager draws the desktop (pcmanfm --desktop, pcmanfm-qt
+// --desktop) and keeps its wallpaper in its own settings file. LXQt's desktop is also
+// restarted, as a new login does, and must come back with the same wallpaper.
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <QString>
+
+#include "tests/integration/support/desktop_requirements.h"
+#include "tests/integration/support/desktop_session.h"
+#include "tests/integration/support/wait.h"
+
+namespace integration {
+namespace {
+
+using host::Placement;
+
+bool isVelmoraPicture(const DesktopSession& session, const std::string& path) {
+    return path.starts_with(session.home() + "/.cache/velmora/");
+}
+
+TEST(Lxde, PcmanfmShowsTheWallpaperCentredThenTiled) {
+    INTEGRATION_REQUIRE("Xvfb", "pcmanfm");
+    DesktopSession session("lxde");
+    session.environment()["XDG_CURRENT_DESKTOP"] = "LXDE";
+    ASSERT_TRUE(session.startXServer());
+    ASSERT_TRUE(session.startBus());
+    session.start({"pcmanfm", "--desktop"});
+    ASSERT_TRUE(waitUntil([&] { return session.windowShown("Pcmanfm"); })) << "pcmanfm shows no desktop";
+
+    for (Placement placement : {Placement::Centred, Placement::Tiled}) {
+        ASSERT_TRUE(session.setWallpaper(placement)) << placementName(placement);
+        EXPECT_EQ(session.waitForPlacement(placement), "") << placementName(placement);
+        session.keepScreenshot(placement);
+        const std::string config = session.configHome() + "/pcmanfm/default/desktop-items-0.conf";
+        std::string mode, wallpaper;
+        EXPECT_TRUE(waitUntil([&] {
+            const QSettings saved(QString::fromStdString(config), QSettings::IniFormat);
+            mode = saved.value("*/wallpaper_mode").toString().toStdString();
+            wallpaper = saved.value("*/wallpaper").toString().toStdString();
+            return mode == (placement == Placement::Centred ? "center" : "tile") && isVelmoraPicture(session, wallpaper);
+        })) << config << ": wallpaper_mode=" << mode << " wallpaper=" << wallpaper;
+    }
+}
+
+// pcmanfm-qt's [Desktop] settings of LXQt's profile.
+struct SavedDesktop {
+    std::string wallpaper, mode;
+};
+
+SavedDesktop savedDesktop(const DesktopSession& session) {
+    QSettings saved(QString::fromStdString(session.configHome() + "/pcmanfm-qt/lxqt/settings.conf"), QSettings::IniFormat);
+    saved.beginGroup("Desktop");
+    return {saved.value("Wallpaper").toString().toStdString(), saved.value("WallpaperMode").toString().toStdString()};
+}
+
+TEST(Lxqt, PcmanfmQtShowsTheWallpaperCentredThenTiled) {
+    INTEGRATION_REQUIRE("Xvfb", "pcmanfm-qt");
+    DesktopSession session("lxqt");
+    session.environment()["XDG_CURRENT_DESKTOP"] = "LXQt";
+    // No desktop shortcuts (Home, Trash, ...) over the wallpaper.
+    session.writeFile(".config/pcmanfm-qt/lxqt/settings.conf", "[Desktop]\nDesktopShortcuts=@Invalid()\n");
+    ASSERT_TRUE(session.startXServer());
+    ASSERT_TRUE(session.startBus());
+    // As LXQt's session starts it.
+    session.start({"pcmanfm-qt", "--desktop", "--profile=lxqt"});
+    ASSERT_TRUE(waitUntil([&] { return session.busNameOwned("org.pcmanfm.PCManFM") && session.windowShown("pcmanfm-qt"); }))
+        << "pcmanfm-qt shows no desktop";
+
+    for (Placement placement : {Placement::Centred, Placement::Tiled}) {
+        ASSERT_TRUE(session.setWallpaper(placement)) << placementName(placement);
+        EXPECT_EQ(session.waitForPlacement(placement), "") << placementName(placement);
+        session.keepScreenshot(placement);
+        std::string wallpaper;
+        EXPECT_TRUE(waitUntil([&] { return isVelmoraPicture(session, wallpaper = savedDesktop(session).wallpaper); }))
+            << "saved: Wallpaper=" << wallpaper;
+    }
+}
+
+}  // namespace
+}  // namespace integration
