@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QSettings>
+#include <fstream>
 #include <QString>
 
 #include "tests/integration/support/desktop_requirements.h"
@@ -54,19 +55,39 @@ SavedDesktop savedDesktop(const DesktopSession& session) {
     return {saved.value("Wallpaper").toString().toStdString(), saved.value("WallpaperMode").toString().toStdString()};
 }
 
-TEST(Lxqt, PcmanfmQtShowsTheWallpaperCentredThenTiled) {
-    INTEGRATION_REQUIRE("Xvfb", "pcmanfm-qt");
-    DesktopSession session("lxqt");
-    session.environment()["XDG_CURRENT_DESKTOP"] = "LXQt";
-    // No desktop shortcuts (Home, Trash, ...) over the wallpaper.
-    session.writeFile(".config/pcmanfm-qt/lxqt/settings.conf", "[Desktop]\nDesktopShortcuts=@Invalid()\n");
-    ASSERT_TRUE(session.startXServer());
-    ASSERT_TRUE(session.startBus());
-    // As LXQt's session starts it.
-    session.start({"pcmanfm-qt", "--desktop", "--profile=lxqt"});
-    ASSERT_TRUE(waitUntil([&] { return session.busNameOwned("org.pcmanfm.PCManFM") && session.windowShown("pcmanfm-qt"); }))
-        << "pcmanfm-qt shows no desktop";
+// LXQt's profile as it is shipped (WallpaperMode=stretch, a wallpaper of its own), less the
+// desktop shortcuts (Home, Trash, ...) that would stand over the wallpaper.
+std::string lxqtProfile() {
+    std::ifstream shipped("/usr/share/pcmanfm-qt/lxqt/settings.conf");
+    std::string profile;
+    for (std::string line; std::getline(shipped, line);)
+        if (!line.starts_with("DesktopShortcuts=")) profile += line + "\n";
+    return profile;
+}
 
+class Lxqt : public ::testing::Test {
+protected:
+    void SetUp() override {
+        INTEGRATION_REQUIRE("Xvfb", "pcmanfm-qt");
+        session.environment()["XDG_CURRENT_DESKTOP"] = "LXQt";
+        session.writeFile(".config/pcmanfm-qt/lxqt/settings.conf", lxqtProfile());
+        ASSERT_TRUE(session.startXServer());
+        ASSERT_TRUE(session.startBus());
+        start();
+    }
+
+    // pcmanfm-qt's desktop, as LXQt's session starts it.
+    void start() {
+        desktop = &session.start({"pcmanfm-qt", "--desktop", "--profile=lxqt"});
+        ASSERT_TRUE(waitUntil([&] { return session.busNameOwned("org.pcmanfm.PCManFM") && session.windowShown("pcmanfm-qt"); }))
+            << "pcmanfm-qt shows no desktop";
+    }
+
+    DesktopSession session{"lxqt"};
+    Process* desktop = nullptr;
+};
+
+TEST_F(Lxqt, PcmanfmQtShowsTheWallpaperCentredThenTiled) {
     for (Placement placement : {Placement::Centred, Placement::Tiled}) {
         ASSERT_TRUE(session.setWallpaper(placement)) << placementName(placement);
         EXPECT_EQ(session.waitForPlacement(placement), "") << placementName(placement);
@@ -74,6 +95,22 @@ TEST(Lxqt, PcmanfmQtShowsTheWallpaperCentredThenTiled) {
         std::string wallpaper;
         EXPECT_TRUE(waitUntil([&] { return isVelmoraPicture(session, wallpaper = savedDesktop(session).wallpaper); }))
             << "saved: Wallpaper=" << wallpaper;
+    }
+}
+
+// pcmanfm-qt saves its settings when it ends (as at a logout, on SIGTERM) and starts with
+// them: the wallpaper must come back placed as it was.
+TEST_F(Lxqt, TheWallpaperComesBackPlacedAfterPcmanfmQtRestarts) {
+    for (Placement placement : {Placement::Centred, Placement::Tiled}) {
+        ASSERT_TRUE(session.setWallpaper(placement)) << placementName(placement);
+        ASSERT_EQ(session.waitForPlacement(placement), "") << placementName(placement);
+        ASSERT_TRUE(desktop->stop()) << "pcmanfm-qt did not end by itself";
+        const SavedDesktop saved = savedDesktop(session);
+        EXPECT_TRUE(isVelmoraPicture(session, saved.wallpaper)) << saved.wallpaper;
+        start();
+        EXPECT_EQ(session.waitForPlacement(placement), "")
+            << placementName(placement) << " after a restart; saved: Wallpaper=" << saved.wallpaper
+            << " WallpaperMode=" << saved.mode;
     }
 }
 

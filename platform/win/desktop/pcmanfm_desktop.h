@@ -2,10 +2,13 @@
 // told the wallpaper on its command line.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/win/desktop/command_runner.h"
+#include "platform/win/desktop/compose.h"
 #include "platform/win/desktop/desktop.h"
 #include "platform/win/desktop/picture_store.h"
 
@@ -13,14 +16,20 @@ namespace host {
 
 class PcmanfmDesktop final : public Desktop {
 public:
-    // program: "pcmanfm-qt" on LXQt, "pcmanfm" on LXDE.
-    PcmanfmDesktop(std::string program, std::unique_ptr<CommandRunner> runner, PictureStore store);
+    // The monitor a composed desktop is made for; nullopt when it cannot be told.
+    using MonitorArea = std::function<std::optional<Area>()>;
+
+    // program: "pcmanfm-qt" on LXQt, "pcmanfm" on LXDE. With composeAt, the file manager is
+    // handed the desktop composed at that monitor's size rather than the picture and its mode.
+    PcmanfmDesktop(std::string program, std::unique_ptr<CommandRunner> runner, PictureStore store,
+                   MonitorArea composeAt = {});
     bool setWallpaper(const Picture& picture, Placement placement) override;
 
 private:
     std::string m_program;
     std::unique_ptr<CommandRunner> m_runner;
     PictureStore m_store;
+    MonitorArea m_composeAt;
 };
 
 }  // namespace host

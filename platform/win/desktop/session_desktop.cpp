@@ -46,7 +46,10 @@ std::unique_ptr<Desktop> makeSessionDesktop() {
     case SessionKind::Xfce:
         return std::make_unique<XfceDesktop>(bus(), x11MonitorNames, cacheStore());
     case SessionKind::Lxqt:
-        return std::make_unique<PcmanfmDesktop>("pcmanfm-qt", runner(), cacheStore());
+        // pcmanfm-qt saves the picture it is told but writes back the mode it started with,
+        // so after a restart of it a picture at its own size would be stretched: the placement
+        // goes into the picture instead, composed at the monitor's size.
+        return std::make_unique<PcmanfmDesktop>("pcmanfm-qt", runner(), cacheStore(), x11PrimaryMonitor);
     case SessionKind::Lxde:
         return std::make_unique<PcmanfmDesktop>("pcmanfm", runner(), cacheStore());
     case SessionKind::Sway:

@@ -22,6 +22,7 @@ std::vector<X11Monitor> x11Monitors(Display* display, unsigned long root) {
             XFree(name);
         }
         monitor.area = Area{found[i].x, found[i].y, found[i].width, found[i].height};
+        monitor.primary = found[i].primary != 0;
         if (monitor.area.width > 0 && monitor.area.height > 0) monitors.push_back(std::move(monitor));
     }
     XRRFreeMonitors(found);
@@ -35,6 +36,17 @@ std::vector<std::string> x11MonitorNames() {
     for (const auto& monitor : x11Monitors(display, DefaultRootWindow(display))) names.push_back(monitor.name);
     XCloseDisplay(display);
     return names;
+}
+
+std::optional<Area> x11PrimaryMonitor() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return std::nullopt;
+    std::optional<Area> area;
+    for (const auto& monitor : x11Monitors(display, DefaultRootWindow(display)))
+        if (!area || monitor.primary) area = monitor.area;
+    if (!area) area = Area{0, 0, DisplayWidth(display, DefaultScreen(display)), DisplayHeight(display, DefaultScreen(display))};
+    XCloseDisplay(display);
+    return area;
 }
 
 }  // namespace host

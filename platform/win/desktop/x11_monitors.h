@@ -2,6 +2,7 @@
 // and the name the display gives it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,15 @@ namespace host {
 struct X11Monitor {
     std::string name;  // "HDMI-1", "eDP-1", ...
     Area area;
+    bool primary = false;
 };
 
 // The active monitors on the root window; empty when the server has no RandR monitors.
 std::vector<X11Monitor> x11Monitors(_XDisplay* display, unsigned long root);
 // The names of the monitors of $DISPLAY's default screen; empty without a display.
 std::vector<std::string> x11MonitorNames();
+// The primary monitor of $DISPLAY's default screen (the first, when none is primary; the
+// whole screen, when the server has no RandR monitors); nullopt without a display.
+std::optional<Area> x11PrimaryMonitor();
 
 }  // namespace host

@@ -1,5 +1,7 @@
 #include "platform/win/desktop/pcmanfm_desktop.h"
 
+#include "platform/win/desktop/compose.h"
+
 #include "desktop_fixture.h"
 #include "recording_runner.h"
 
@@ -41,6 +43,38 @@ TEST_F(PcmanfmDesktopTest, TheSamePictureAgainIsANewPath) {
     ASSERT_TRUE(desktop.setWallpaper(pattern(2, 2), Placement::Tiled));
     ASSERT_EQ(log->commands.size(), 2u);
     EXPECT_NE(log->commands[0][1], log->commands[1][1]);
+}
+
+// pcmanfm-qt gets the desktop composed at the monitor's size, shown pixel for pixel by
+// "stretch", so the mode it writes back into its settings cannot misplace it after a restart.
+class ComposedCases : public PcmanfmDesktopTest, public ::testing::WithParamInterface<Placement> {};
+
+TEST_P(ComposedCases, HandTheDesktopComposedAtTheMonitorsSize) {
+    const Picture picture = pattern(30, 20);
+    PcmanfmDesktop desktop("pcmanfm-qt", std::make_unique<RecordingRunner>(log), store(),
+                           [] { return std::optional<Area>(Area{100, 0, 120, 90}); });
+    ASSERT_TRUE(desktop.setWallpaper(picture, GetParam()));
+    const std::string path = cache() + "/" + *cachedFiles().begin();
+    const std::vector<std::vector<std::string>> expected{
+        {"pcmanfm-qt", "--set-wallpaper=" + path, "--wallpaper-mode=stretch"}};
+    EXPECT_EQ(log->commands, expected);
+    const QImage handed = load(path);
+    const Picture composed = composeDesktop(picture, GetParam(), 120, 90);
+    ASSERT_EQ(handed.width(), 120);
+    ASSERT_EQ(handed.height(), 90);
+    for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 120; ++x) ASSERT_EQ(handed.pixel(x, y), composed.pixels[std::size_t(y) * 120 + x]) << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, ComposedCases, ::testing::Values(Placement::Centred, Placement::Tiled));
+
+TEST_F(PcmanfmDesktopTest, WithoutAMonitorToComposeForThePictureGoesWithItsMode) {
+    PcmanfmDesktop desktop("pcmanfm-qt", std::make_unique<RecordingRunner>(log), store(),
+                           [] { return std::optional<Area>(); });
+    ASSERT_TRUE(desktop.setWallpaper(pattern(2, 2), Placement::Tiled));
+    ASSERT_EQ(log->commands.size(), 1u);
+    EXPECT_EQ(log->commands[0][2], "--wallpaper-mode=tile");
+    EXPECT_EQ(load(log->commands[0][1].substr(std::string("--set-wallpaper=").size())).width(), 2);
 }
 
 class PcmanfmFailures : public PcmanfmDesktopTest, public ::testing::WithParamInterface<CommandResult> {};
