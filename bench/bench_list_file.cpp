@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <string>
 
 namespace {
@@ -18,6 +19,16 @@ CString pathNumber(int i) {
     std::string path = "C:\\WALL\\" + std::to_string(i);
     path.resize(kPathBytes - 4, 'x');
     return (path + ".BMP").c_str();
+}
+
+// The write calls this process has made so far, as the kernel counts them.
+double writeCalls() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    double value = 0;
+    while (io >> key >> value)
+        if (key == "syscw:") return value;
+    return 0;
 }
 
 void fill(CVelmoraDoc& doc) {
@@ -42,7 +53,9 @@ void BM_SaveList(benchmark::State& state) {
     test::TempHost host;
     CVelmoraDoc doc;
     fill(doc);
+    const double before = writeCalls();
     for (auto _ : state) benchmark::DoNotOptimize(doc.OnSaveDocument("C:\\BIG.VM"));
+    state.counters["writes"] = (writeCalls() - before) / static_cast<double>(state.iterations());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kPaths * (kPathBytes + 1));
 }
 BENCHMARK(BM_SaveList)->Unit(benchmark::kMillisecond);
