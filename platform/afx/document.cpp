@@ -40,6 +40,10 @@ constexpr FileFailure kFileFailures[] = {
     {CFileException::directoryFull, AFX_IDP_FAILED_IO_ERROR_READ, AFX_IDP_FAILED_IO_ERROR_WRITE},
 };
 
+// A list file goes to and from the disk in blocks of this size rather than the archive's
+// 512 bytes: the largest list is over 3 MB, and each block is one call into the kernel.
+constexpr int kFileBlock = 64 * 1024;
+
 // The name the save dialog proposes for a document without a file: its title cut to the
 // eight characters of a DOS name, and before the first character no file name should hold.
 CString proposedFileName(const CString& strTitle) {
@@ -155,7 +159,7 @@ BOOL CDocument::OnOpenDocument(LPCSTR lpszPathName) {
     DeleteContents();
     // Modified while it loads, so that a failure part-way shows in the flag.
     SetModifiedFlag(TRUE);
-    CArchive loadArchive(&file, CArchive::load | CArchive::bNoFlushOnDelete);
+    CArchive loadArchive(&file, CArchive::load | CArchive::bNoFlushOnDelete, kFileBlock);
     try {
         Serialize(loadArchive);
         loadArchive.Close();
@@ -177,7 +181,7 @@ BOOL CDocument::OnSaveDocument(LPCSTR lpszPathName) {
         ReportSaveLoadException(lpszPathName, &fe, TRUE, AFX_IDP_INVALID_FILENAME);
         return FALSE;
     }
-    CArchive saveArchive(&file, CArchive::store | CArchive::bNoFlushOnDelete);
+    CArchive saveArchive(&file, CArchive::store | CArchive::bNoFlushOnDelete, kFileBlock);
     try {
         Serialize(saveArchive);
         saveArchive.Close();

@@ -11,14 +11,24 @@
 namespace host {
 namespace {
 
-// Calls visit(hostName) for every name of the folder but "." and "..".
+EntryKind kindOf(unsigned char type) {
+    switch (type) {
+        case DT_REG: return EntryKind::File;
+        case DT_DIR: return EntryKind::Directory;
+        case DT_LNK:
+        case DT_UNKNOWN: return EntryKind::Unknown;
+        default: return EntryKind::Other;
+    }
+}
+
+// Calls visit(hostName, kind) for every name of the folder but "." and "..".
 template <typename Visit>
 void forEachHostName(const std::string& hostDir, Visit visit) {
     std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(hostDir.c_str()), closedir);
     if (!dir) return;
     while (const dirent* e = readdir(dir.get())) {
         std::string_view hostName = e->d_name;
-        if (hostName != "." && hostName != "..") visit(hostName);
+        if (hostName != "." && hostName != "..") visit(hostName, kindOf(e->d_type));
     }
 }
 
@@ -41,8 +51,8 @@ std::optional<std::string> dosNameOf(std::string_view hostName) {
 
 std::vector<DirEntry> readDirEntries(const std::string& hostDir) {
     std::vector<DirEntry> out;
-    forEachHostName(hostDir, [&](std::string_view hostName) {
-        if (auto name = dosNameOf(hostName)) out.push_back({std::string(hostName), std::move(*name)});
+    forEachHostName(hostDir, [&](std::string_view hostName, EntryKind kind) {
+        if (auto name = dosNameOf(hostName)) out.push_back({std::string(hostName), std::move(*name), kind});
     });
     std::sort(out.begin(), out.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
     return out;
@@ -56,7 +66,7 @@ std::optional<DirEntry> findDirEntry(const std::string& hostDir, std::string_vie
     struct stat st;
     if (lstat(joinHostPath(hostDir, *wanted).c_str(), &st) == 0) return DirEntry{*wanted, std::string(name)};
     std::optional<DirEntry> best;
-    forEachHostName(hostDir, [&](std::string_view hostName) {
+    forEachHostName(hostDir, [&](std::string_view hostName, EntryKind) {
         if (!equalWithoutCase(hostName, *wanted)) return;
         auto candidate = dosNameOf(hostName);
         if (candidate && (!best || *candidate < best->name)) best = DirEntry{std::string(hostName), std::move(*candidate)};

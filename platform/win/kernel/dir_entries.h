@@ -9,10 +9,15 @@
 
 namespace host {
 
+// What a folder says an entry is, where its file system tells: Unknown where it does not,
+// and for a symbolic link, whose target decides.
+enum class EntryKind : unsigned char { Unknown, File, Directory, Other };
+
 // One name of a host folder, as the host spells it and in code page 932.
 struct DirEntry {
     std::string hostName;
     std::string name;
+    EntryKind kind = EntryKind::Unknown;
 };
 
 // The DOS form of a host name: nullopt when code page 932 cannot hold it, or when it holds

@@ -4,12 +4,15 @@
 #include "platform/win/kernel/dos.h"
 #include "platform/win/text/cp932.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -52,19 +55,34 @@ bool globMatches(std::string_view pattern, std::string_view name) {
     return p == pattern.size();
 }
 
+// Who this process is, taken once for a listing (and the groups only when a file's group
+// is not the process's own).
+class User {
+public:
+    bool inGroup(gid_t gid) {
+        if (gid == m_gid) return true;
+        if (!m_groups) {
+            int n = getgroups(0, nullptr);
+            m_groups.emplace(static_cast<std::size_t>(n > 0 ? n : 0));
+            n = getgroups(n, m_groups->data());
+            m_groups->resize(static_cast<std::size_t>(n > 0 ? n : 0));
+        }
+        return std::find(m_groups->begin(), m_groups->end(), gid) != m_groups->end();
+    }
+    uid_t uid() const { return m_uid; }
+
+private:
+    uid_t m_uid = geteuid();
+    gid_t m_gid = getegid();
+    std::optional<std::vector<gid_t>> m_groups;
+};
+
 // DOS kept read-only as an attribute of the file, whoever asked; the host's nearest
 // equivalent is the write permission the file's mode gives this user (as its owner, a
 // member of its group, or anyone else), so even root sees a 0444 file as read-only.
-bool isReadOnly(const struct stat& st) {
-    if (st.st_uid == geteuid()) return !(st.st_mode & S_IWUSR);
-    bool inGroup = st.st_gid == getegid();
-    if (!inGroup) {
-        int n = getgroups(0, nullptr);
-        std::vector<gid_t> groups(static_cast<std::size_t>(n > 0 ? n : 0));
-        n = getgroups(n, groups.data());
-        inGroup = n > 0 && std::find(groups.begin(), groups.begin() + n, st.st_gid) != groups.begin() + n;
-    }
-    return !(st.st_mode & (inGroup ? S_IWGRP : S_IWOTH));
+bool isReadOnly(const struct stat& st, User& user) {
+    if (st.st_uid == user.uid()) return !(st.st_mode & S_IWUSR);
+    return !(st.st_mode & (user.inGroup(st.st_gid) ? S_IWGRP : S_IWOTH));
 }
 
 // The DOS attributes of a file that decide whether it is listed.
@@ -77,6 +95,102 @@ bool fileIncluded(Kinds kinds, UINT attrs) {
     bool allowed = (!kinds.readOnly || (attrs & DDL_READONLY)) && (!kinds.hidden || (attrs & DDL_HIDDEN));
     bool named = (kinds.readOnly && (attrs & DDL_READONLY)) || (kinds.hidden && (attrs & DDL_HIDDEN));
     return allowed && (named || !(attrs & DDL_EXCLUSIVE));
+}
+
+// Whether anything of the folder can be listed: exclusive attributes that name neither
+// directories nor a kind of file ask for the drives alone.
+bool listsFolder(UINT attrs) {
+    return !(attrs & DDL_EXCLUSIVE) || (attrs & (DDL_DIRECTORY | DDL_READONLY | DDL_HIDDEN));
+}
+
+bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+// The names and kinds of the folder read last. The editor lists one folder twice in a row
+// (its bitmaps, then its subdirectories), and the second listing takes them from here while
+// the folder is provably as it was: the same folder with the same status-change time,
+// which every entry added, removed or renamed sets to the clock's time then. That holds
+// only for a folder whose last change came well before the reading began, so that a later
+// change cannot carry the same time stamp (FAT's stamps go in steps of two seconds).
+class FolderReading {
+public:
+    const std::vector<host::DirEntry>& entries(const std::string& hostDir, const struct stat& folder) {
+        if (m_valid && hostDir == m_hostDir && folder.st_dev == m_device && folder.st_ino == m_inode &&
+            sameTime(folder.st_mtim, m_modified) && sameTime(folder.st_ctim, m_changed))
+            return m_entries;
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        m_entries = host::readDirEntries(hostDir);
+        m_valid = folder.st_ctim.tv_sec + kQuietSeconds < now.tv_sec;
+        m_hostDir = hostDir;
+        m_device = folder.st_dev;
+        m_inode = folder.st_ino;
+        m_modified = folder.st_mtim;
+        m_changed = folder.st_ctim;
+        return m_entries;
+    }
+
+private:
+    static constexpr time_t kQuietSeconds = 3;
+    bool m_valid = false;
+    std::string m_hostDir;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
+    timespec m_modified{};
+    timespec m_changed{};
+    std::vector<host::DirEntry> m_entries;
+};
+
+FolderReading& lastReading() {
+    static FolderReading reading;
+    return reading;
+}
+
+struct FolderHandle {
+    explicit FolderHandle(int descriptor) : fd(descriptor) {}
+    FolderHandle(const FolderHandle&) = delete;
+    ~FolderHandle() {
+        if (fd >= 0) close(fd);
+    }
+    int fd;
+};
+
+// The entries of the current directory that the pattern and attributes list, in the
+// folder's order: files as they are named, directories in brackets.
+void listFolder(std::string_view wildcard, UINT attrs, std::vector<std::string>& files,
+                std::vector<std::string>& dirs) {
+    auto folder = host::dosToHostPath(".");
+    if (!folder) return;
+    // The entries are looked at relative to the folder, not each by its whole path.
+    const FolderHandle fd{open(folder->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    struct stat folderStatus;
+    if (fd.fd < 0 || fstat(fd.fd, &folderStatus) != 0) return;
+    User user;
+    for (const auto& entry : lastReading().entries(*folder, folderStatus)) {
+        if (!host::matchesDosWildcard(wildcard, entry.name)) continue;
+        bool hidden = entry.name[0] == '.';
+        host::EntryKind kind = entry.kind;
+        struct stat st;
+        bool statted = false;
+        // A link or an entry the folder does not describe is what its target is.
+        if (kind == host::EntryKind::Unknown) {
+            if (fstatat(fd.fd, entry.hostName.c_str(), &st, 0) != 0) continue;
+            statted = true;
+            kind = S_ISDIR(st.st_mode) ? host::EntryKind::Directory
+                   : S_ISREG(st.st_mode) ? host::EntryKind::File
+                                          : host::EntryKind::Other;
+        }
+        if (kind == host::EntryKind::Directory) {
+            if ((attrs & DDL_DIRECTORY) && (!hidden || (attrs & DDL_HIDDEN))) dirs.push_back("[" + entry.name + "]");
+        } else if (kind == host::EntryKind::File) {
+            // The file's mode is read only where read-only decides whether it is listed.
+            bool included = fileIncluded({false, hidden}, attrs);
+            if (included != fileIncluded({true, hidden}, attrs)) {
+                if (!statted && fstatat(fd.fd, entry.hostName.c_str(), &st, 0) != 0) continue;
+                included = fileIncluded({isReadOnly(st, user), hidden}, attrs);
+            }
+            if (included) files.push_back(entry.name);
+        }
+    }
 }
 
 }  // namespace
@@ -92,20 +206,7 @@ std::vector<std::string> DirListEntries(LPCSTR pattern, UINT attrs) {
     std::unique_ptr<char, void (*)(void*)> cwd(_getcwd(nullptr, 0), std::free);
     bool atRoot = !cwd || lstrlen(cwd.get()) <= 3;
     if ((attrs & DDL_DIRECTORY) && !atRoot && host::matchesDosWildcard(wildcard, "..")) dirs.push_back("[..]");
-
-    auto folder = host::dosToHostPath(".");
-    for (const auto& entry : folder ? host::readDirEntries(*folder) : std::vector<host::DirEntry>{}) {
-        if (!host::matchesDosWildcard(wildcard, entry.name)) continue;
-        std::string path = host::joinHostPath(*folder, entry.hostName);
-        struct stat st;
-        if (stat(path.c_str(), &st) != 0) continue;
-        bool hidden = entry.name[0] == '.';
-        if (S_ISDIR(st.st_mode)) {
-            if ((attrs & DDL_DIRECTORY) && (!hidden || (attrs & DDL_HIDDEN))) dirs.push_back("[" + entry.name + "]");
-        } else if (S_ISREG(st.st_mode)) {
-            if (fileIncluded({isReadOnly(st), hidden}, attrs)) files.push_back(entry.name);
-        }
-    }
+    if (listsFolder(attrs)) listFolder(wildcard, attrs, files, dirs);
 
     std::vector<std::string> out = std::move(files);
     out.insert(out.end(), dirs.begin(), dirs.end());

@@ -100,6 +100,17 @@ TEST_F(DirListing, FollowsTheCurrentDriveAndDirectory) {
     EXPECT_EQ(DirListEntries("*.*", DDL_EXCLUSIVE | DDL_DIRECTORY), Entries{"[..]"});
 }
 
+// The editor lists a folder twice in a row; what changed in between is in the second listing.
+TEST_F(DirListing, AChangeBetweenTwoListingsShowsInTheSecond) {
+    ASSERT_EQ(_chdir("\\Pics\\Spring"), 0);
+    m_host.writeFile("home/Pics/Spring/blossom.bmp", "BM");
+    EXPECT_EQ(DirListEntries("*.bmp", DDL_READONLY), Entries{"blossom.bmp"});
+    m_host.writeFile("home/Pics/Spring/petal.bmp", "BM");
+    fs::remove(m_host.home() + "/Pics/Spring/blossom.bmp");
+    m_host.makeDir("home/Pics/Spring/Buds");
+    EXPECT_EQ(sorted(DirListEntries("*.*", DDL_READONLY | DDL_DIRECTORY)), (Entries{"[..]", "[Buds]", "petal.bmp"}));
+}
+
 TEST_F(DirListing, DrivesShowTheirLowerCaseLetter) {
     std::string devices = m_host.makeDir("config/velmora/dosdevices");
     fs::create_symlink(m_host.home(), devices + "/D:");
