@@ -20,13 +20,13 @@ bool isVelmoraPicture(const DesktopSession& session, const std::string& path) {
     return path.starts_with(session.home() + "/.cache/velmora/");
 }
 
-TEST(Lxde, PcmanfmShowsTheWallpaperCentredThenTiled) {
+TEST(Lxde, PcmanfmShowsTheWallpaperCentredThenTiledAlsoAfterARestart) {
     INTEGRATION_REQUIRE("Xvfb", "pcmanfm");
     DesktopSession session("lxde");
     session.environment()["XDG_CURRENT_DESKTOP"] = "LXDE";
     ASSERT_TRUE(session.startXServer());
     ASSERT_TRUE(session.startBus());
-    session.start({"pcmanfm", "--desktop"});
+    Process* desktop = &session.start({"pcmanfm", "--desktop"});
     ASSERT_TRUE(waitUntil([&] { return session.windowShown("Pcmanfm"); })) << "pcmanfm shows no desktop";
 
     for (Placement placement : {Placement::Centred, Placement::Tiled}) {
@@ -41,6 +41,11 @@ TEST(Lxde, PcmanfmShowsTheWallpaperCentredThenTiled) {
             wallpaper = saved.value("*/wallpaper").toString().toStdString();
             return mode == (placement == Placement::Centred ? "center" : "tile") && isVelmoraPicture(session, wallpaper);
         })) << config << ": wallpaper_mode=" << mode << " wallpaper=" << wallpaper;
+
+        // Started again, it shows what it saved.
+        ASSERT_TRUE(desktop->stop()) << "pcmanfm did not end by itself";
+        desktop = &session.start({"pcmanfm", "--desktop"});
+        EXPECT_EQ(session.waitForPlacement(placement), "") << placementName(placement) << " after a restart";
     }
 }
 
