@@ -1,6 +1,6 @@
 // LXDE and LXQt: the file manager draws the desktop (pcmanfm --desktop, pcmanfm-qt
-// --desktop) and keeps its wallpaper in its own settings file. LXQt's desktop is also
-// restarted, as a new login does, and must come back with the same wallpaper.
+// --desktop) and keeps its wallpaper in its own settings file. Each is also restarted, as
+// a new login does, and must come back with the same wallpaper.
 #include <gtest/gtest.h>
 
 #include <QSettings>
