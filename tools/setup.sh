@@ -14,12 +14,13 @@ packages=(
   xvfb xauth xfonts-base x11-utils dbus-daemon
 )
 # Each desktop's own software, for tests/integration: XFCE; GNOME, MATE and Cinnamon's
-# background schemas on dconf; LXDE and LXQt; two window managers and another root setter.
+# background schemas on dconf, and caja drawing MATE's desktop; LXDE and LXQt; two window
+# managers and another root setter.
 desktop_packages=(
   dbus-bin
   xfdesktop4 xfwm4 xfconf
   libglib2.0-bin dconf-service dconf-gsettings-backend dconf-cli
-  gsettings-desktop-schemas mate-desktop-common cinnamon-desktop-data
+  gsettings-desktop-schemas mate-desktop-common cinnamon-desktop-data caja
   pcmanfm pcmanfm-qt
   fluxbox icewm hsetroot
 )

@@ -1,6 +1,9 @@
 // GNOME, MATE and Cinnamon keep their wallpaper in their background schemas; here on a
-// real dconf, whose service the session bus starts. No shell runs to draw it: what the
-// desktop was told is read back from dconf, and the picture it names from its file.
+// real dconf, whose service the session bus starts. What the desktop was told is read back
+// from dconf, and the picture it names from its file. MATE's desktop is drawn by its file
+// manager, caja, which runs here too; GNOME's and Cinnamon's shells do not.
+#include "tests/integration/support/wait.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -22,6 +25,11 @@ struct BackgroundCase {
     const char* pictureKey;
     bool uri;                 // the key holds a file:// URI, or a plain path
     const char* darkKey = nullptr;  // GNOME's picture for dark mode, which must name the same
+    // The program that draws the desktop from the schema, with the settings it is run with
+    // and the class of its window; none when it cannot run here.
+    std::vector<std::string> drawer = {};
+    std::vector<std::vector<std::string>> drawerSettings = {};
+    const char* drawerClass = nullptr;
 };
 
 void PrintTo(const BackgroundCase& c, std::ostream* out) { *out << c.name; }
@@ -33,25 +41,41 @@ std::string unquoted(std::string value) {
     return value;
 }
 
+// No desktop icons over the wallpaper.
+const std::vector<std::vector<std::string>> kCajaWithoutIcons = {
+    {"gsettings", "set", "org.mate.caja.desktop", "home-icon-visible", "false"},
+    {"gsettings", "set", "org.mate.caja.desktop", "computer-icon-visible", "false"},
+    {"gsettings", "set", "org.mate.caja.desktop", "trash-icon-visible", "false"},
+    {"gsettings", "set", "org.mate.caja.desktop", "volumes-visible", "false"},
+};
+
 class BackgroundSchemas : public ::testing::TestWithParam<BackgroundCase> {};
 
 TEST_P(BackgroundSchemas, DconfRecordsThePictureAndItsPlacement) {
     const BackgroundCase& c = GetParam();
     INTEGRATION_REQUIRE("Xvfb", "dbus-daemon", "gsettings", "dconf");
+    if (!c.drawer.empty()) INTEGRATION_REQUIRE(c.drawer.front().c_str());
     DesktopSession session(c.name);
     session.environment()["XDG_CURRENT_DESKTOP"] = c.currentDesktop;
     ASSERT_TRUE(session.startXServer());
     ASSERT_TRUE(session.startBus());
     // The schema comes with the desktop's own packages: without it gsettings refuses its keys.
-    if (session.run({"gsettings", "list-keys", c.schema}).output.empty()) {
-        const std::string why = std::string(c.schema) + " is not installed";
-        if (desktopsRequired()) FAIL() << why;
-        noteSkip(why);
-        GTEST_SKIP() << why;
+    INTEGRATION_SKIP_IF(session.run({"gsettings", "list-keys", c.schema}).output.empty()
+                            ? std::string(c.schema) + " is not installed"
+                            : "");
+
+    if (!c.drawer.empty()) {
+        for (const auto& setting : c.drawerSettings) ASSERT_TRUE(session.run(setting).succeeded());
+        session.start(c.drawer);
+        ASSERT_TRUE(waitUntil([&] { return session.windowShown(c.drawerClass); })) << c.drawer.front() << " shows no desktop";
     }
 
     for (Placement placement : {Placement::Centred, Placement::Tiled}) {
         ASSERT_TRUE(session.setWallpaper(placement)) << placementName(placement);
+        if (!c.drawer.empty()) {
+            EXPECT_EQ(session.waitForPlacement(placement), "") << placementName(placement);
+            session.keepScreenshot(placement);
+        }
         const auto read = [&](const std::string& key) {
             return unquoted(session.run({"dconf", "read", std::string(c.folder) + key}).output);
         };
@@ -77,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
     Gsettings, BackgroundSchemas,
     ::testing::Values(BackgroundCase{"gnome", "GNOME", "org.gnome.desktop.background", "/org/gnome/desktop/background/", "picture-uri", true,
                                      "picture-uri-dark"},
-                      BackgroundCase{"mate", "MATE", "org.mate.background", "/org/mate/desktop/background/", "picture-filename", false},
+                      BackgroundCase{"mate", "MATE", "org.mate.background", "/org/mate/desktop/background/", "picture-filename", false,
+                                     nullptr, {"caja", "-n", "--force-desktop"}, kCajaWithoutIcons, "Caja"},
                       BackgroundCase{"cinnamon", "X-Cinnamon", "org.cinnamon.desktop.background",
                                      "/org/cinnamon/desktop/background/", "picture-uri",
                                      true}),

@@ -24,6 +24,9 @@ TEST(Lxde, PcmanfmShowsTheWallpaperCentredThenTiledAlsoAfterARestart) {
     INTEGRATION_REQUIRE("Xvfb", "pcmanfm");
     DesktopSession session("lxde");
     session.environment()["XDG_CURRENT_DESKTOP"] = "LXDE";
+    // No Trash, Documents or volume icons over the wallpaper.
+    session.writeFile(".config/pcmanfm/default/desktop-items-0.conf",
+                      "[*]\nshow_trash=0\nshow_documents=0\nshow_mounts=0\n");
     ASSERT_TRUE(session.startXServer());
     ASSERT_TRUE(session.startBus());
     Process* desktop = &session.start({"pcmanfm", "--desktop"});

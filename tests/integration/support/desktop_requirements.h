@@ -18,13 +18,17 @@ void noteSkip(const std::string& reason);
 
 }  // namespace integration
 
-// In a case's body, before it starts anything.
-#define INTEGRATION_REQUIRE(...)                                                 \
-    do {                                                                         \
-        const std::string missing_ = ::integration::missingPrograms({__VA_ARGS__}); \
-        if (!missing_.empty()) {                                                 \
-            if (::integration::desktopsRequired()) FAIL() << missing_;           \
-            ::integration::noteSkip(missing_);                                   \
-            GTEST_SKIP() << missing_;                                            \
-        }                                                                        \
+// In a case's body, before it starts anything: skips (or fails) the case when `why`, a
+// text saying what is missing, is not empty.
+#define INTEGRATION_SKIP_IF(why)                                      \
+    do {                                                              \
+        const std::string why_ = (why);                               \
+        if (!why_.empty()) {                                          \
+            if (::integration::desktopsRequired()) FAIL() << why_;    \
+            ::integration::noteSkip(why_);                            \
+            GTEST_SKIP() << why_;                                     \
+        }                                                             \
     } while (0)
+
+// The programs the case needs, by name.
+#define INTEGRATION_REQUIRE(...) INTEGRATION_SKIP_IF(::integration::missingPrograms({__VA_ARGS__}))
