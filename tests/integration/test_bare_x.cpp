@@ -84,7 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WindowManager{"fluxbox",
                                     {"fluxbox", "-no-slit", "-no-toolbar"},
                                     {{".fluxbox/init", "session.screen0.toolbar.visible: false\n"
-                                                       "session.screen0.slit.autoHide: true\n"}}},
+                                                       "session.screen0.slit.autoHide: true\n"},
+                                     // Its style would set a background of its own, whenever
+                                     // fbsetbg gets to it.
+                                     {".fluxbox/overlay", "background: none\n"}}},
                       WindowManager{"icewm", {"icewm"}, {{".icewm/preferences", "ShowTaskBar=0\nShowWorkspaceStatus=0\n"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
