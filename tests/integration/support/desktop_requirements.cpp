@@ -20,10 +20,8 @@ bool desktopsRequired() {
 }
 
 void noteSkip(const std::string& reason) {
-    const char* log = std::getenv("VELMORA_SKIP_LOG");
-    if (!log || !*log) return;
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::ofstream(log, std::ios::app) << test->test_suite_name() << "." << test->name() << ": " << reason << "\n";
+    std::ofstream(VELMORA_SKIP_LOG_FILE, std::ios::app) << test->test_suite_name() << "." << test->name() << ": " << reason << "\n";
 }
 
 }  // namespace integration

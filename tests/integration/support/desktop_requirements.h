@@ -13,7 +13,7 @@ namespace integration {
 // "" when every program is on PATH, else which are not ("xfdesktop is not installed").
 std::string missingPrograms(std::initializer_list<const char*> programs);
 bool desktopsRequired();
-// Appends "<case>: <reason>" to $VELMORA_SKIP_LOG, when that is set.
+// Appends "<case>: <reason>" to build/integration-skipped.txt.
 void noteSkip(const std::string& reason);
 
 }  // namespace integration

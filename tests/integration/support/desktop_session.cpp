@@ -119,12 +119,8 @@ RunResult DesktopSession::run(const std::vector<std::string>& argv, std::chrono:
 }
 
 bool DesktopSession::setWallpaper(host::Placement placement) {
-    const char* tool = std::getenv("VELMORA_SET_WALLPAPER");
-    if (!tool || !*tool) {
-        ADD_FAILURE() << "VELMORA_SET_WALLPAPER names no program (ctest sets it)";
-        return false;
-    }
-    return run({tool, "C:\\FOUR.BMP", placement == host::Placement::Tiled ? "1" : "0"}).succeeded();
+    return run({VELMORA_SET_WALLPAPER_PROGRAM, "C:\\FOUR.BMP", placement == host::Placement::Tiled ? "1" : "0"})
+        .succeeded();
 }
 
 _XDisplay* DesktopSession::display() {
