@@ -9,7 +9,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libx11-dev libxrandr-dev libxres-dev
+  libx11-dev libxrandr-dev libpng-dev libxres-dev
   fonts-vlgothic
   xvfb xauth xfonts-base x11-utils dbus-daemon
 )

@@ -10,50 +10,46 @@ bool usable(const Picture& picture) {
            picture.pixels.size() == std::size_t(picture.width) * std::size_t(picture.height);
 }
 
-void drawCentred(Picture& desktop, const Picture& picture, const Area& monitor) {
-    // Windows 3.1 centres with (screen - bitmap) / 2, truncated: a larger bitmap loses the
-    // same number of pixels on each side, give or take one.
-    const int left = monitor.x + (monitor.width - picture.width) / 2;
-    const int top = monitor.y + (monitor.height - picture.height) / 2;
-    const int x0 = std::max({left, monitor.x, 0});
-    const int x1 = std::min({left + picture.width, monitor.x + monitor.width, desktop.width});
-    const int y0 = std::max({top, monitor.y, 0});
-    const int y1 = std::min({top + picture.height, monitor.y + monitor.height, desktop.height});
-    if (x0 >= x1) return;
-    for (int y = y0; y < y1; ++y) {
-        const auto* from = picture.pixels.data() + std::size_t(y - top) * picture.width + (x0 - left);
-        std::copy(from, from + (x1 - x0), desktop.pixels.begin() + std::size_t(y) * desktop.width + x0);
-    }
-}
-
-void drawTiled(Picture& desktop, const Picture& picture) {
-    for (int y = 0; y < desktop.height; ++y) {
-        const auto* row = picture.pixels.data() + std::size_t(y % picture.height) * picture.width;
-        auto out = desktop.pixels.begin() + std::size_t(y) * desktop.width;
-        for (int x = 0; x < desktop.width; x += picture.width) {
-            const int count = std::min(picture.width, desktop.width - x);
-            std::copy(row, row + count, out + x);
-        }
-    }
-}
-
 }  // namespace
+
+DesktopRows::DesktopRows(const Picture& picture, Placement placement, int width, int height,
+                         std::vector<Area> monitors)
+    : m_picture(picture), m_placement(placement), m_width(std::max(width, 0)), m_height(std::max(height, 0)),
+      m_monitors(std::move(monitors)), m_usable(usable(picture)) {
+    if (m_monitors.empty()) m_monitors.push_back(Area{0, 0, m_width, m_height});
+}
+
+void DesktopRows::draw(int y, std::uint32_t* out) const {
+    if (m_usable && m_placement == Placement::Tiled) {
+        const auto* row = m_picture.pixels.data() + std::size_t(y % m_picture.height) * m_picture.width;
+        for (int x = 0; x < m_width; x += m_picture.width) std::copy(row, row + std::min(m_picture.width, m_width - x), out + x);
+        return;
+    }
+    std::fill(out, out + m_width, kDesktopColour);
+    if (!m_usable) return;
+    for (const auto& monitor : m_monitors) {
+        // Windows 3.1 centres with (screen - bitmap) / 2, truncated: a larger bitmap loses the
+        // same number of pixels on each side, give or take one.
+        const int top = monitor.y + (monitor.height - m_picture.height) / 2;
+        if (y < std::max(top, monitor.y) || y >= std::min(top + m_picture.height, monitor.y + monitor.height)) continue;
+        const int left = monitor.x + (monitor.width - m_picture.width) / 2;
+        const int x0 = std::max({left, monitor.x, 0});
+        const int x1 = std::min({left + m_picture.width, monitor.x + monitor.width, m_width});
+        if (x0 >= x1) continue;
+        const auto* from = m_picture.pixels.data() + std::size_t(y - top) * m_picture.width + (x0 - left);
+        std::copy(from, from + (x1 - x0), out + x0);
+    }
+}
 
 Picture composeDesktop(const Picture& picture, Placement placement, int width, int height,
                        const std::vector<Area>& monitors) {
     Picture desktop;
     if (width <= 0 || height <= 0) return desktop;
+    const DesktopRows rows(picture, placement, width, height, monitors);
     desktop.width = width;
     desktop.height = height;
-    desktop.pixels.assign(std::size_t(width) * std::size_t(height), kDesktopColour);
-    if (!usable(picture)) return desktop;
-    if (placement == Placement::Tiled) {
-        drawTiled(desktop, picture);
-    } else if (monitors.empty()) {
-        drawCentred(desktop, picture, Area{0, 0, width, height});
-    } else {
-        for (const auto& monitor : monitors) drawCentred(desktop, picture, monitor);
-    }
+    desktop.pixels.resize(std::size_t(width) * std::size_t(height));
+    for (int y = 0; y < height; ++y) rows.draw(y, desktop.pixels.data() + std::size_t(y) * width);
     return desktop;
 }
 

@@ -20,6 +20,26 @@ struct Area {
     int height = 0;
 };
 
+// The desktop of width × height pixels with the picture on it, drawn a row at a time into a
+// destination that takes rows (an image sent to the X server in strips, a PNG file), so that
+// no picture of the whole desktop need exist. It refers to the picture, which must outlive it.
+class DesktopRows {
+public:
+    DesktopRows(const Picture& picture, Placement placement, int width, int height, std::vector<Area> monitors = {});
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    // Row y (0 at the top, below height()) into out, width() pixels 0xFFRRGGBB.
+    void draw(int y, std::uint32_t* out) const;
+
+private:
+    const Picture& m_picture;
+    Placement m_placement;
+    int m_width;
+    int m_height;
+    std::vector<Area> m_monitors;
+    bool m_usable;
+};
+
 // The desktop of width × height pixels with the picture on it. Centred, it is centred on each
 // monitor and clipped to it (no monitors: the whole desktop is one); tiled, the tiles start at
 // the desktop's top-left corner and run across every monitor.

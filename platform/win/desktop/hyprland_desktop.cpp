@@ -58,7 +58,7 @@ bool HyprlandDesktop::setWallpaper(const Picture& picture, Placement placement) 
     for (const auto& monitor : monitors) {
         // At the monitor's own size "cover" shows the composed picture pixel for pixel.
         const auto path =
-            tiled ? tiled : change.add(composeDesktop(picture, Placement::Centred, monitor.width, monitor.height));
+            tiled ? tiled : change.add(DesktopRows(picture, Placement::Centred, monitor.width, monitor.height));
         if (!path || !setMonitor(monitor.name, *path, tiled ? "tile" : "cover")) {
             // The monitors set so far show the new pictures, the others still the old ones.
             if (anyShown) change.keep();

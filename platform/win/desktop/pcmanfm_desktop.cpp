@@ -10,7 +10,8 @@ PcmanfmDesktop::PcmanfmDesktop(std::string program, std::unique_ptr<CommandRunne
 bool PcmanfmDesktop::setWallpaper(const Picture& picture, Placement placement) {
     const std::optional<Area> monitor = m_composeAt ? m_composeAt() : std::nullopt;
     auto change = m_store.begin();
-    const auto path = change.add(monitor ? composeDesktop(picture, placement, monitor->width, monitor->height) : picture);
+    const auto path =
+        monitor ? change.add(DesktopRows(picture, placement, monitor->width, monitor->height)) : change.add(picture);
     if (!path) return false;
     // At the monitor's own size every mode but "colour only" shows the composed desktop
     // pixel for pixel.

@@ -3,16 +3,12 @@
 #include "platform/win/desktop/desktop.h"
 
 #include "platform/win/desktop/compose.h"
+#include "platform/win/desktop/png_file.h"
 #include "platform/win/kernel/host_dirs.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QGuiApplication>
-#include <QImage>
-#include <QSaveFile>
 #include <QScreen>
-
-#include <cstring>
 
 namespace host {
 namespace {
@@ -26,15 +22,6 @@ QSize screenSize() {
     return QSize(1024, 768);
 }
 
-QImage toImage(const Picture& desktop) {
-    QImage image(desktop.width, desktop.height, QImage::Format_RGB32);
-    for (int y = 0; y < desktop.height; ++y) {
-        std::memcpy(image.scanLine(y), desktop.pixels.data() + static_cast<std::size_t>(y) * desktop.width,
-                    sizeof(std::uint32_t) * desktop.width);
-    }
-    return image;
-}
-
 class PictureFileDesktop final : public Desktop {
 public:
     bool setWallpaper(const Picture& picture, Placement placement) override {
@@ -42,11 +29,9 @@ public:
             picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height) {
             return false;
         }
-        QSize size = screenSize();
-        QImage image = toImage(composeDesktop(picture, placement, size.width(), size.height()));
-        // Written beside the old picture and renamed over it, so a reader never sees half.
-        QSaveFile file(QFile::decodeName(QByteArray::fromStdString(cacheDirectory() + "/desktop.png")));
-        return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
+        const QSize size = screenSize();
+        // Drawn a row at a time into the file: the decoded bitmap is the change's only picture.
+        return writePng(cacheDirectory() + "/desktop.png", DesktopRows(picture, placement, size.width(), size.height()));
     }
 };
 

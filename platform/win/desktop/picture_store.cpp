@@ -1,20 +1,15 @@
 #include "platform/win/desktop/picture_store.h"
 
+#include "platform/win/desktop/png_file.h"
+
 #include <QDir>
-#include <QImage>
-#include <QSaveFile>
 #include <QString>
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <regex>
 
 namespace host {
 namespace {
-
-// Qt's PNG quality picks zlib's effort: the lightest writes a screen-sized picture three
-// times faster, for a file a little larger, and the desktop reads it once.
-constexpr int kPngQuality = 90;
 
 const std::regex& storedName() {
     static const std::regex name("wallpaper-([0-9]{1,9})\\.png");
@@ -31,17 +26,6 @@ unsigned long nextFreeSerial(const std::string& directory) {
         if (std::regex_match(name, match, storedName())) next = std::max(next, std::stoul(match[1].str()) + 1);
     }
     return next;
-}
-
-QImage toImage(const Picture& picture) {
-    if (picture.width <= 0 || picture.height <= 0 ||
-        picture.pixels.size() != std::size_t(picture.width) * std::size_t(picture.height))
-        return {};
-    QImage image(picture.width, picture.height, QImage::Format_RGB32);
-    for (int y = 0; y < picture.height; ++y)
-        std::memcpy(image.scanLine(y), picture.pixels.data() + std::size_t(y) * picture.width,
-                    std::size_t(picture.width) * sizeof(std::uint32_t));
-    return image;
 }
 
 }  // namespace
@@ -65,13 +49,17 @@ PictureStore::Change::~Change() {
 }
 
 std::optional<std::string> PictureStore::Change::add(const Picture& picture) {
-    const QImage image = toImage(picture);
-    if (image.isNull()) return std::nullopt;
+    return store([&picture](const std::string& path) { return writePng(path, picture); });
+}
+
+std::optional<std::string> PictureStore::Change::add(const DesktopRows& desktop) {
+    return store([&desktop](const std::string& path) { return writePng(path, desktop); });
+}
+
+std::optional<std::string> PictureStore::Change::store(const std::function<bool(const std::string&)>& write) {
     const std::string path =
         (std::filesystem::path(m_directory) / ("wallpaper-" + std::to_string(m_nextSerial++) + ".png")).string();
-    // Written aside and renamed, so a desktop never reads half a picture.
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG", kPngQuality) || !file.commit()) return std::nullopt;
+    if (!write(path)) return std::nullopt;
     m_paths.push_back(path);
     return path;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/desktop/compose.h"
 #include "platform/win/desktop/desktop.h"
 
 namespace host {
@@ -24,6 +25,8 @@ public:
         ~Change();
         // Writes the picture as a new PNG; its full path, or nullopt when it could not be written.
         std::optional<std::string> add(const Picture& picture);
+        // The same for a desktop drawn row by row, so that no composed picture is needed.
+        std::optional<std::string> add(const DesktopRows& desktop);
         // The desktop shows this change's pictures: those of every earlier change go.
         void commit();
         // The desktop took the change only in part (some monitors show the new pictures,
@@ -33,6 +36,7 @@ public:
     private:
         friend class PictureStore;
         Change(std::string directory, unsigned long firstSerial);
+        std::optional<std::string> store(const std::function<bool(const std::string&)>& write);
         std::string m_directory;
         unsigned long m_nextSerial;
         std::vector<std::string> m_paths;  // written so far, full paths

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <vector>
@@ -42,32 +43,48 @@ unsigned long channel(std::uint32_t value, unsigned long mask) {
     return wide << shift;
 }
 
-// The desktop picture as an image of the screen's visual; nullptr for a visual that is not
-// true colour (a palette display has no colours to spare for a wallpaper).
-XImage* toImage(Display* display, int screen, const Picture& desktop, std::vector<char>& storage) {
-    Visual* visual = DefaultVisual(display, screen);
-    if (visual->c_class != TrueColor && visual->c_class != DirectColor) return nullptr;
+// Rows of the desktop go to the server in strips of this many, each through one image of
+// the screen's visual: the decoded bitmap stays the change's only screen-sized picture.
+constexpr int kStripRows = 64;
+
+bool trueColour(Display* display, int screen) {
+    const Visual* visual = DefaultVisual(display, screen);
+    return visual->c_class == TrueColor || visual->c_class == DirectColor;
+}
+
+// Draws the desktop into the pixmap, strip by strip; false when the server's image format
+// cannot be had.
+bool putDesktop(Display* display, int screen, Pixmap pixmap, const DesktopRows& desktop) {
     const int depth = DefaultDepth(display, screen);
-    XImage* image = XCreateImage(display, visual, unsigned(depth), ZPixmap, 0, nullptr, unsigned(desktop.width),
-                                 unsigned(desktop.height), 32, 0);
-    if (!image) return nullptr;
-    storage.assign(std::size_t(image->bytes_per_line) * std::size_t(desktop.height), 0);
+    XImage* image = XCreateImage(display, DefaultVisual(display, screen), unsigned(depth), ZPixmap, 0, nullptr,
+                                 unsigned(desktop.width()), kStripRows, 32, 0);
+    if (!image) return false;
+    std::vector<char> storage(std::size_t(image->bytes_per_line) * kStripRows);
     image->data = storage.data();
     const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 &&
                         image->blue_mask == 0xFF && image->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
-    for (int y = 0; y < desktop.height; ++y) {
-        const std::uint32_t* row = desktop.pixels.data() + std::size_t(y) * desktop.width;
-        if (direct) {
-            std::memcpy(image->data + std::size_t(y) * image->bytes_per_line, row, std::size_t(desktop.width) * 4);
-            continue;
+    std::vector<std::uint32_t> row(direct ? 0 : std::size_t(desktop.width()));
+    GC gc = XCreateGC(display, pixmap, 0, nullptr);
+    for (int top = 0; top < desktop.height(); top += kStripRows) {
+        const int rows = std::min(kStripRows, desktop.height() - top);
+        for (int y = 0; y < rows; ++y) {
+            if (direct) {
+                desktop.draw(top + y, reinterpret_cast<std::uint32_t*>(image->data + std::size_t(y) * image->bytes_per_line));
+                continue;
+            }
+            desktop.draw(top + y, row.data());
+            for (int x = 0; x < desktop.width(); ++x) {
+                const std::uint32_t p = row[std::size_t(x)];
+                XPutPixel(image, x, y,
+                          channel(p >> 16, image->red_mask) | channel(p >> 8, image->green_mask) | channel(p, image->blue_mask));
+            }
         }
-        for (int x = 0; x < desktop.width; ++x) {
-            const std::uint32_t p = row[x];
-            XPutPixel(image, x, y,
-                      channel(p >> 16, image->red_mask) | channel(p >> 8, image->green_mask) | channel(p, image->blue_mask));
-        }
+        XPutImage(display, pixmap, gc, image, 0, 0, 0, top, unsigned(desktop.width()), unsigned(rows));
     }
-    return image;
+    XFreeGC(display, gc);
+    image->data = nullptr;  // the storage is ours
+    XDestroyImage(image);
+    return true;
 }
 
 // The pixmap named by a root property, or 0.
@@ -92,19 +109,12 @@ bool setScreen(Display* display, int screen, const Picture& picture, Placement p
     const int height = DisplayHeight(display, screen);
     std::vector<Area> monitors;
     for (const auto& monitor : x11Monitors(display, root)) monitors.push_back(monitor.area);
-    const Picture desktop = composeDesktop(picture, placement, width, height, monitors);
-
-    std::vector<char> storage;
-    XImage* image = toImage(display, screen, desktop, storage);
-    if (!image) return false;
+    // A palette display has no colours to spare for a wallpaper.
+    if (!trueColour(display, screen)) return false;
     const Pixmap pixmap = XCreatePixmap(display, root, unsigned(width), unsigned(height), unsigned(DefaultDepth(display, screen)));
-    GC gc = XCreateGC(display, pixmap, 0, nullptr);
-    XPutImage(display, pixmap, gc, image, 0, 0, 0, 0, unsigned(width), unsigned(height));
-    XFreeGC(display, gc);
-    image->data = nullptr;  // the storage is ours
-    XDestroyImage(image);
+    const bool drawn = putDesktop(display, screen, pixmap, DesktopRows(picture, placement, width, height, std::move(monitors)));
     XSync(display, False);
-    if (g_failed) {
+    if (!drawn || g_failed) {
         XFreePixmap(display, pixmap);
         return false;
     }

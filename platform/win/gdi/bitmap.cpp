@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -232,6 +233,17 @@ bool holdsItsRows(ByteSource& in, const Layout& l) {
     return walkRunLength(in, l, [](std::int64_t, std::int64_t, std::uint8_t) {}) && in.seek(l.bitsOffset);
 }
 
+// A picture of the screen's size is a fresh mapping at every change (it goes back to the
+// system after it). Backed by large pages where the system grants them, it is made ready
+// in a few faults instead of one for every 4 KiB, which costs a screen-sized bitmap more
+// than its decoding.
+void preferLargePages(void* start, std::size_t bytes) {
+    const auto page = std::uintptr_t{2} << 20;
+    const auto from = (reinterpret_cast<std::uintptr_t>(start) + page - 1) & ~(page - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(start) + bytes) & ~(page - 1);
+    if (from < to) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
 }  // namespace
 
 std::optional<Picture> decodeBitmap(const std::string& hostPath) {
@@ -244,7 +256,10 @@ std::optional<Picture> decodeBitmap(const std::string& hostPath) {
     Picture picture;
     picture.width = static_cast<int>(layout->width);
     picture.height = static_cast<int>(layout->height);
-    picture.pixels.assign(static_cast<std::size_t>(layout->width * layout->height), kBlack);
+    const auto pixels = static_cast<std::size_t>(layout->width * layout->height);
+    picture.pixels.reserve(pixels);
+    preferLargePages(picture.pixels.data(), pixels * sizeof(std::uint32_t));
+    picture.pixels.assign(pixels, kBlack);
     bool decoded = layout->compression == BI_RGB ? decodeRows(in, *layout, *palette, picture)
                                                  : decodeRunLength(in, *layout, *palette, picture);
     if (!decoded) return std::nullopt;

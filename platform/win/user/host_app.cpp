@@ -16,6 +16,7 @@
 #include <QMenuBar>
 
 #include <cstdlib>
+#include <malloc.h>
 
 namespace host {
 namespace {
@@ -97,6 +98,11 @@ bool hasDisplay() {
 
 void initHost(int& argc, char** argv) {
     if (QApplication::instance()) return;
+    // A wallpaper change holds pictures of several megabytes for a moment. glibc would raise
+    // its mapping threshold when the first is freed and serve later ones from the heap, where
+    // they stay resident after the change; held at 1 MiB, every picture has a mapping of its
+    // own that goes back to the system when it is freed.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
     // With no display at all the program still runs, on the offscreen platform, and its
     // desktop is the picture file.
     if (!hasDisplay() && std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
