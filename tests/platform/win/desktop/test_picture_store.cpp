@@ -23,6 +23,21 @@ TEST_F(PictureStoreTest, WritesThePixelsAsPng) {
         for (int x = 0; x < 5; ++x) EXPECT_EQ(image.pixel(x, y), picture.pixels[y * 5 + x]) << x << "," << y;
 }
 
+// A desktop drawn row by row into the file is the desktop composed whole, pixel for pixel.
+TEST_F(PictureStoreTest, WritesADesktopDrawnRowByRow) {
+    const Picture picture = pattern(3, 2);
+    for (const Placement placement : {Placement::Centred, Placement::Tiled}) {
+        auto change = store().begin();
+        const auto path = change.add(DesktopRows(picture, placement, 8, 5, {Area{0, 0, 4, 5}, Area{4, 0, 4, 5}}));
+        ASSERT_TRUE(path);
+        const Picture expected = composeDesktop(picture, placement, 8, 5, {Area{0, 0, 4, 5}, Area{4, 0, 4, 5}});
+        const QImage image = load(*path);
+        ASSERT_EQ(image.size(), QSize(8, 5));
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 8; ++x) EXPECT_EQ(image.pixel(x, y), expected.pixels[y * 8 + x]) << x << "," << y;
+    }
+}
+
 TEST_F(PictureStoreTest, TheSamePictureGetsANewNameAtEachChange) {
     std::string first, second;
     {
