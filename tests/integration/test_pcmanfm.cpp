@@ -47,7 +47,9 @@ TEST(Lxde, PcmanfmShowsTheWallpaperCentredThenTiledAlsoAfterARestart) {
 
         // Started again, it shows what it saved.
         ASSERT_TRUE(desktop->stop()) << "pcmanfm did not end by itself";
+        session.clearRoot();
         desktop = &session.start({"pcmanfm", "--desktop"});
+        ASSERT_TRUE(waitUntil([&] { return session.windowShown("Pcmanfm"); })) << "pcmanfm did not come back";
         EXPECT_EQ(session.waitForPlacement(placement), "") << placementName(placement) << " after a restart";
     }
 }
@@ -115,6 +117,7 @@ TEST_F(Lxqt, TheWallpaperComesBackPlacedAfterPcmanfmQtRestarts) {
         ASSERT_TRUE(desktop->stop()) << "pcmanfm-qt did not end by itself";
         const SavedDesktop saved = savedDesktop(session);
         EXPECT_TRUE(isVelmoraPicture(session, saved.wallpaper)) << saved.wallpaper;
+        session.clearRoot();
         start();
         EXPECT_EQ(session.waitForPlacement(placement), "")
             << placementName(placement) << " after a restart; saved: Wallpaper=" << saved.wallpaper

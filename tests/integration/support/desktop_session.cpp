@@ -183,6 +183,16 @@ host::Picture DesktopSession::screenshot() {
     return host::test::readPixels(m_display, DefaultRootWindow(m_display), m_width, m_height);
 }
 
+void DesktopSession::clearRoot() {
+    if (!display()) return;
+    const Window root = DefaultRootWindow(m_display);
+    for (const char* property : {"_XROOTPMAP_ID", "ESETROOT_PMAP_ID"})
+        XDeleteProperty(m_display, root, XInternAtom(m_display, property, False));
+    XSetWindowBackground(m_display, root, BlackPixel(m_display, DefaultScreen(m_display)));
+    XClearWindow(m_display, root);
+    XSync(m_display, False);
+}
+
 std::string DesktopSession::waitForPlacement(host::Placement placement, const std::vector<Rect>& covered,
                                              std::chrono::milliseconds timeout) {
     const host::Picture picture = fourColours();

@@ -73,6 +73,9 @@ public:
     bool busNameOwned(const std::string& name);
     // The whole screen as it is shown now.
     host::Picture screenshot();
+    // Paints the root window black and drops the root setters' pixmap properties, so what an
+    // ended desktop left on the root cannot pass for what the next one draws.
+    void clearRoot();
     // Waits until the screen shows the four-colour bitmap so placed; empty then, else what
     // was still wrong at the time-out. The last screenshot is kept for keepScreenshot().
     std::string waitForPlacement(host::Placement placement, const std::vector<Rect>& covered = {},
