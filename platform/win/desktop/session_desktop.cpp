@@ -1,10 +1,14 @@
-// The choice of the desktop backend, made once from the session this process runs in.
+// The choice of the desktop backend, made once from the session this process runs in, and of
+// the place for icons where the desktop has no minimised state.
+#include <unistd.h>
+
 #include <chrono>
 
 #include "platform/win/desktop/command_runner.h"
 #include "platform/win/desktop/desktop.h"
 #include "platform/win/desktop/gsettings_desktop.h"
 #include "platform/win/desktop/hyprland_desktop.h"
+#include "platform/win/desktop/icon_place.h"
 #include "platform/win/desktop/kde_desktop.h"
 #include "platform/win/desktop/pcmanfm_desktop.h"
 #include "platform/win/desktop/picture_store.h"
@@ -12,6 +16,7 @@
 #include "platform/win/desktop/session_kind.h"
 #include "platform/win/desktop/sway_desktop.h"
 #include "platform/win/desktop/sway_ipc.h"
+#include "platform/win/desktop/sway_scratchpad.h"
 #include "platform/win/desktop/x11_monitors.h"
 #include "platform/win/desktop/x11_root_desktop.h"
 #include "platform/win/desktop/xfce_desktop.h"
@@ -29,6 +34,9 @@ PictureStore cacheStore() {
 
 std::unique_ptr<CommandRunner> runner() { return makeProcessRunner(kTimeout); }
 std::unique_ptr<SessionBus> bus() { return makeSessionBus(kTimeout); }
+std::unique_ptr<SwayIpc> swaySocket(const Environment& environment) {
+    return makeSwaySocket(environment("SWAYSOCK").value_or(""), kTimeout);
+}
 
 }  // namespace
 
@@ -53,8 +61,7 @@ std::unique_ptr<Desktop> makeSessionDesktop() {
     case SessionKind::Lxde:
         return std::make_unique<PcmanfmDesktop>("pcmanfm", runner(), cacheStore());
     case SessionKind::Sway:
-        return std::make_unique<SwayDesktop>(makeSwaySocket(environment("SWAYSOCK").value_or(""), kTimeout),
-                                             cacheStore());
+        return std::make_unique<SwayDesktop>(swaySocket(environment), cacheStore());
     case SessionKind::Hyprland:
         return std::make_unique<HyprlandDesktop>(runner(), cacheStore());
     case SessionKind::X11Root:
@@ -63,6 +70,12 @@ std::unique_ptr<Desktop> makeSessionDesktop() {
         break;
     }
     return makePictureFileDesktop();
+}
+
+std::unique_ptr<IconPlace> makeSessionIconPlace() {
+    const Environment environment = processEnvironment();
+    if (detectSession(environment) != SessionKind::Sway) return nullptr;
+    return std::make_unique<SwayScratchpad>(swaySocket(environment), ::getpid());
 }
 
 }  // namespace host

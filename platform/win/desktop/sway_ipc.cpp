@@ -14,6 +14,7 @@ namespace {
 
 constexpr char kMagic[] = {'i', '3', '-', 'i', 'p', 'c'};
 constexpr std::uint32_t kRunCommand = 0;
+constexpr std::uint32_t kGetTree = 4;
 constexpr std::size_t kHeaderSize = sizeof kMagic + 2 * sizeof(std::uint32_t);
 constexpr std::uint32_t kLargestAnswer = 1u << 20;
 
@@ -71,7 +72,12 @@ class SwaySocket final : public SwayIpc {
 public:
     SwaySocket(std::string path, std::chrono::milliseconds timeout) : m_path(std::move(path)), m_timeout(timeout) {}
 
-    std::optional<std::string> runCommand(const std::string& command) override {
+    std::optional<std::string> runCommand(const std::string& command) override { return exchange(kRunCommand, command); }
+    std::optional<std::string> getTree() override { return exchange(kGetTree, {}); }
+
+private:
+    // One message of the type and its answer, which must be of the same type.
+    std::optional<std::string> exchange(std::uint32_t type, const std::string& payload) {
         const auto deadline = Clock::now() + m_timeout;
         sockaddr_un address{};
         if (m_path.empty() || m_path.size() >= sizeof address.sun_path) return std::nullopt;
@@ -85,16 +91,16 @@ public:
         // The header is the magic, then the payload's length and the message type, in the
         // machine's own byte order.
         std::string message(kMagic, sizeof kMagic);
-        const std::uint32_t header[2] = {std::uint32_t(command.size()), kRunCommand};
+        const std::uint32_t header[2] = {std::uint32_t(payload.size()), type};
         message.append(reinterpret_cast<const char*>(header), sizeof header);
-        message += command;
+        message += payload;
         if (!sendAll(socket.get(), message, deadline)) return std::nullopt;
 
         char answerHeader[kHeaderSize];
         if (!receiveAll(socket.get(), answerHeader, kHeaderSize, deadline)) return std::nullopt;
         std::uint32_t lengthAndType[2];
         std::memcpy(lengthAndType, answerHeader + sizeof kMagic, sizeof lengthAndType);
-        if (std::memcmp(answerHeader, kMagic, sizeof kMagic) != 0 || lengthAndType[1] != kRunCommand ||
+        if (std::memcmp(answerHeader, kMagic, sizeof kMagic) != 0 || lengthAndType[1] != type ||
             lengthAndType[0] > kLargestAnswer)
             return std::nullopt;
         std::string answer(lengthAndType[0], '\0');
@@ -102,7 +108,6 @@ public:
         return answer;
     }
 
-private:
     std::string m_path;
     std::chrono::milliseconds m_timeout;
 };

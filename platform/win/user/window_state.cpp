@@ -1,12 +1,16 @@
 // Show states, enabling, activation and focus. The window core keeps its own record of the
 // active and the focused window (Windows semantics) and makes Qt follow it; what the user
 // changes through the window manager comes back as the same state.
+#include "platform/win/desktop/icon_place.h"
 #include "platform/win/user/host_widgets.h"
 #include "platform/win/user/window_object.h"
 
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWindow>
 #include <QWidget>
+
+#include <chrono>
 
 namespace host {
 namespace {
@@ -61,6 +65,43 @@ HWND successorOf(Window* w) {
     return owner && (owner->style & WS_VISIBLE) && !(owner->style & WS_DISABLED) ? owner->handle : nullptr;
 }
 
+// How often, and how long, an icon waits for a desktop without a minimised state to show its
+// window before putting it away.
+constexpr std::chrono::milliseconds kPutAwayInterval{50};
+constexpr int kPutAwayTries = 60;
+const QString kPutAwayTimer = QStringLiteral("putAwayIcon");
+
+// A desktop that has no minimised state leaves a minimised window where it was, over the
+// wallpaper; its own place for windows out of sight takes the icon instead, as soon as the
+// desktop shows the window. (Such a desktop reports the window back as a normal one at once,
+// so the tries end only when the window is hidden or shown otherwise, or the place took it.)
+void putAwayIcon(HWND hwnd) {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+    static const std::unique_ptr<IconPlace> place = makeSessionIconPlace();
+    Window* w = findWindow(hwnd);
+    if (!place || !w || !w->frame) return;
+    auto* timer = new QTimer(w->frame);
+    timer->setObjectName(kPutAwayTimer);
+    timer->setInterval(kPutAwayInterval);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, hwnd, tries = 0]() mutable {
+        Window* icon = findWindow(hwnd);
+        const bool shown = icon && icon->frame && (icon->style & WS_VISIBLE);
+        if (!shown || place->putAway(icon->frame->windowTitle().toStdString()) || ++tries == kPutAwayTries) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
+
+// A window shown otherwise than as an icon stays where it is shown.
+void keepInSight(FrameWidget* frame) {
+    for (QTimer* timer : frame->findChildren<QTimer*>(kPutAwayTimer, Qt::FindDirectChildrenOnly)) {
+        timer->stop();
+        timer->deleteLater();
+    }
+}
+
 void showTopLevel(Window& w, const ShowCommand& c) {
     HWND hwnd = w.handle;
     DWORD before = w.style;
@@ -90,6 +131,11 @@ void showTopLevel(Window& w, const ShowCommand& c) {
     frame->applyingState = was;
     if ((before ^ after) & (WS_MINIMIZE | WS_MAXIMIZE)) sendSize(hwnd);
     if (!IsWindow(hwnd)) return;
+    if (!(after & WS_MINIMIZE)) {
+        keepInSight(frame);
+    } else if (c.show && !((before & WS_VISIBLE) && (before & WS_MINIMIZE))) {
+        putAwayIcon(hwnd);
+    }
     if (c.activate) {
         activate(hwnd);
     } else if (g_active == hwnd && (!c.show || (after & WS_MINIMIZE))) {

@@ -1,29 +1,17 @@
 #include "platform/win/desktop/sway_desktop.h"
 
 #include "desktop_fixture.h"
+#include "recording_ipc.h"
 
 namespace host::test {
 namespace {
 
-class RecordingIpc final : public SwayIpc {
-public:
-    RecordingIpc(std::vector<std::string>& commands, std::optional<std::string>& answer)
-        : m_commands(commands), m_answer(answer) {}
-    std::optional<std::string> runCommand(const std::string& command) override {
-        m_commands.push_back(command);
-        return m_answer;
-    }
-
-private:
-    std::vector<std::string>& m_commands;
-    std::optional<std::string>& m_answer;
-};
-
 class SwayDesktopTest : public DesktopTest {
 protected:
-    std::vector<std::string> commands;
-    std::optional<std::string> answer = R"([ { "success": true } ])";
-    SwayDesktop make() { return SwayDesktop(std::make_unique<RecordingIpc>(commands, answer), store()); }
+    IpcLog ipc;
+    std::vector<std::string>& commands = ipc.commands;
+    std::optional<std::string>& answer = ipc.answer;
+    SwayDesktop make() { return SwayDesktop(std::make_unique<RecordingIpc>(ipc), store()); }
     std::string shown() const { return cache() + "/" + *cachedFiles().begin(); }
 };
 

@@ -103,6 +103,21 @@ TEST_F(SwayIpcTest, SendsARunCommandMessageAndReadsTheAnswer) {
     EXPECT_EQ(answer, R"([{"success":true}])");
 }
 
+TEST_F(SwayIpcTest, AsksForTheTreeAndRefusesAnAnswerOfAnotherType) {
+    FakeCompositor sway(socketPath());
+    ASSERT_TRUE(sway.ready());
+    sway.serve(FakeCompositor::message(4, R"({"type":"root"})"));
+    EXPECT_EQ(makeSwaySocket(socketPath(), 5s)->getTree(), R"({"type":"root"})");
+    sway.join();
+    EXPECT_EQ(sway.receivedType, 4u);
+    EXPECT_EQ(sway.receivedPayload, "");
+
+    FakeCompositor confused(socketPath() + "2");
+    ASSERT_TRUE(confused.ready());
+    confused.serve(FakeCompositor::message(0, R"([{"success":true}])"));
+    EXPECT_FALSE(makeSwaySocket(socketPath() + "2", 5s)->getTree());
+}
+
 struct BadAnswer {
     const char* name;
     std::string bytes;
