@@ -179,6 +179,7 @@ bool DesktopSession::busNameOwned(const std::string& name) {
 }
 
 host::Picture DesktopSession::screenshot() {
+    if (m_takeScreenshot) return m_takeScreenshot();
     if (!display()) return {};
     return host::test::readPixels(m_display, DefaultRootWindow(m_display), m_width, m_height);
 }

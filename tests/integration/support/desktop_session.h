@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,8 +72,10 @@ public:
     bool windowManagerRuns();
     // Whether a client owns the name on the session bus.
     bool busNameOwned(const std::string& name);
-    // The whole screen as it is shown now.
+    // The whole screen as it is shown now: the X server's root window, unless the case has
+    // said how to take it (a compositor that is no X server, with its own screenshot tool).
     host::Picture screenshot();
+    void takeScreenshotsWith(std::function<host::Picture()> take) { m_takeScreenshot = std::move(take); }
     // Paints the root window black and drops the root setters' pixmap properties, so what an
     // ended desktop left on the root cannot pass for what the next one draws.
     void clearRoot();
@@ -96,6 +99,7 @@ private:
     std::vector<std::unique_ptr<Process>> m_programs;
     _XDisplay* m_display = nullptr;
     host::Picture m_lastScreen;
+    std::function<host::Picture()> m_takeScreenshot;
 };
 
 // The placement's name in file names and messages: "centred" or "tiled".

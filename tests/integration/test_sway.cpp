@@ -1,0 +1,207 @@
+// sway, headless with software rendering: swaybg draws the background that Velmora's
+// wallpaper call sets through sway's IPC, grim takes the screenshots, and Velmora itself runs
+// as a native Wayland client. sway refuses to run as root: then it and its clients run as an
+// unprivileged user, in a session folder handed to that user.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/integration/support/desktop_requirements.h"
+#include "tests/integration/support/desktop_session.h"
+#include "tests/integration/support/desktop_user.h"
+#include "tests/integration/support/wait.h"
+
+namespace integration {
+namespace {
+
+namespace fs = std::filesystem;
+using host::Placement;
+using namespace std::chrono_literals;
+
+// The words of a file of NUL-separated words, as /proc/PID/cmdline is.
+std::vector<std::string> words(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> found;
+    for (std::string word; std::getline(in, word, '\0');) found.push_back(word);
+    return found;
+}
+
+// The command lines of the running programs of that name whose environment has the variable
+// so set: sway starts swaybg apart from itself, in a session of its own, with its own
+// environment.
+std::vector<std::vector<std::string>> commandsWith(const std::string& program, const std::string& variable) {
+    std::vector<std::vector<std::string>> commands;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc", error)) {
+        std::ifstream name(entry.path() / "comm");
+        std::string comm;
+        if (!std::getline(name, comm) || comm != program) continue;
+        const auto environment = words(entry.path() / "environ");
+        std::vector<std::string> command = words(entry.path() / "cmdline");
+        // A program that has ended but is not yet reaped has no command line.
+        if (!command.empty() && std::find(environment.begin(), environment.end(), variable) != environment.end())
+            commands.push_back(std::move(command));
+    }
+    return commands;
+}
+
+std::string describe(const std::vector<std::vector<std::string>>& commands) {
+    std::string text = commands.empty() ? "none runs" : "";
+    for (const auto& command : commands) {
+        text += "\n ";
+        for (const auto& word : command) text += " " + word;
+    }
+    return text;
+}
+
+host::Picture pictureOf(const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    host::Picture picture{rgb.width(), rgb.height(), {}};
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(rgb.constScanLine(y));
+        picture.pixels.insert(picture.pixels.end(), row, row + rgb.width());
+    }
+    return picture;
+}
+
+// A window of sway's tree: where it is and whether it shows.
+struct SwayWindow {
+    std::string workspace;
+    bool visible = false;
+};
+
+void findWindows(const QJsonObject& node, long long pid, std::string workspace, std::vector<SwayWindow>& found) {
+    if (node.value("type").toString() == "workspace") workspace = node.value("name").toString().toStdString();
+    if (node.value("pid").toInteger() == pid) found.push_back({workspace, node.value("visible").toBool()});
+    for (const char* children : {"nodes", "floating_nodes"})
+        for (const auto& child : node.value(children).toArray()) findWindows(child.toObject(), pid, workspace, found);
+}
+
+class Sway : public ::testing::Test {
+protected:
+    void SetUp() override {
+        INTEGRATION_REQUIRE("sway", "swaymsg", "swaybg", "grim", "setpriv");
+        Environment& environment = session.environment();
+        environment["XDG_CURRENT_DESKTOP"] = "sway";
+        environment["WLR_BACKENDS"] = "headless";
+        environment["WLR_RENDERER"] = "pixman";
+        environment["WLR_LIBINPUT_NO_DEVICES"] = "1";
+        runtime = environment["XDG_RUNTIME_DIR"];
+        // One output of the session's size and nothing of sway's own on it (no bar, no
+        // X server); the background starts black, so the wallpaper's arrival shows.
+        session.writeFile("sway.conf", "xwayland disable\noutput * resolution " + std::to_string(session.width()) +
+                                           "x" + std::to_string(session.height()) + " bg #000000 solid_color\n");
+        ASSERT_TRUE(handOverToDesktopUser(fs::path(session.home()).parent_path().string()));
+        sway = &session.start(asDesktopUser({"sway", "--config", session.home() + "/sway.conf"}));
+        std::string socket, display;
+        ASSERT_TRUE(waitUntil([&] {
+            std::error_code error;
+            for (const auto& entry : fs::directory_iterator(runtime, error)) {
+                const std::string name = entry.path().filename().string();
+                if (name.starts_with("sway-ipc.") && name.ends_with(".sock")) socket = entry.path().string();
+                if (name.starts_with("wayland-") && !name.ends_with(".lock")) display = name;
+            }
+            return (!socket.empty() && !display.empty()) || !sway->running();
+        }, 20s) && sway->running()) << "sway did not start";
+        environment["SWAYSOCK"] = socket;
+        environment["WAYLAND_DISPLAY"] = display;
+        session.takeScreenshotsWith([this] { return screenshot(); });
+        // sway's own word for the output it made.
+        std::string outputs;
+        ASSERT_TRUE(waitUntil([&] {
+            outputs = session.run({"swaymsg", "-r", "-t", "get_outputs"}).output;
+            const QJsonArray list = QJsonDocument::fromJson(QByteArray::fromStdString(outputs)).array();
+            return list.size() == 1 && list[0].toObject().value("active").toBool() &&
+                   list[0].toObject().value("rect").toObject().value("width").toInt() == session.width();
+        })) << outputs;
+    }
+
+    // The screen as grim takes it (as the desktop's user: grim is a client like any other).
+    host::Picture screenshot() {
+        const std::string shot = runtime + "/screen.png";
+        fs::remove(shot);
+        if (!session.run(asDesktopUser({"grim", shot})).succeeded()) return {};
+        return pictureOf(QImage(QString::fromStdString(shot)));
+    }
+
+    // What sway recorded: it hands each output's background to swaybg on its command line.
+    std::vector<std::vector<std::string>> backgrounds() { return commandsWith("swaybg", "XDG_RUNTIME_DIR=" + runtime); }
+
+    QJsonObject tree() {
+        return QJsonDocument::fromJson(QByteArray::fromStdString(session.run({"swaymsg", "-r", "-t", "get_tree"}).output))
+            .object();
+    }
+    std::vector<SwayWindow> windowsOf(pid_t pid) {
+        std::vector<SwayWindow> found;
+        findWindows(tree(), pid, "", found);
+        return found;
+    }
+
+    DesktopSession session{"sway"};
+    Process* sway = nullptr;
+    std::string runtime;
+};
+
+TEST_F(Sway, SwaybgShowsTheWallpaperCentredThenTiled) {
+    for (Placement placement : {Placement::Centred, Placement::Tiled}) {
+        ASSERT_TRUE(session.setWallpaper(placement)) << placementName(placement);
+        EXPECT_EQ(session.waitForPlacement(placement), "") << placementName(placement);
+        session.keepScreenshot(placement);
+        std::vector<std::vector<std::string>> shown;
+        // swaybg is told the output, the picture and its mode, and keeps the colour set last.
+        const std::vector<std::string> told = {"swaybg", "-o", "*", "-i"};
+        EXPECT_TRUE(waitUntil([&] {
+            shown = backgrounds();
+            if (shown.size() != 1 || shown[0].size() < 9) return false;
+            const auto& command = shown[0];
+            return std::equal(told.begin(), told.end(), command.begin()) &&
+                   command[4].starts_with(session.home() + "/.cache/velmora/") && command[5] == "-m" &&
+                   command[6] == (placement == Placement::Centred ? "center" : "tile") && command[7] == "-c" &&
+                   command[8] == "#C0C0C0";
+        })) << placementName(placement) << ": " << describe(shown);
+    }
+}
+
+// sway has no minimised state: Velmora, which starts as an icon, puts its window into the
+// scratchpad, and "scratchpad show" brings it back onto the workspace.
+TEST_F(Sway, VelmoraStartsAsAnIconInTheScratchpad) {
+    // The desktop's user may not reach the build folder: it runs a copy in the session's.
+    const std::string velmora = runtime + "/velmora";
+    fs::copy_file(VELMORA_PROGRAM, velmora);
+    ASSERT_TRUE(handOverToDesktopUser(velmora));
+    session.environment()["QT_QPA_PLATFORM"] = "wayland";
+    Process& app = session.start(asDesktopUser({velmora}));
+
+    std::vector<SwayWindow> windows;
+    ASSERT_TRUE(waitUntil([&] {
+        windows = windowsOf(app.pid());
+        return windows.size() == 1 && windows[0].workspace == "__i3_scratch";
+    })) << (windows.empty() ? "no window of Velmora" : "Velmora's window is on workspace " + windows[0].workspace);
+    EXPECT_FALSE(windows[0].visible);
+    // Nothing stands over the wallpaper: the visible workspace holds no window at all.
+    const QJsonObject workspace = [&] {
+        const auto ws = QJsonDocument::fromJson(QByteArray::fromStdString(
+                                                    session.run({"swaymsg", "-r", "-t", "get_workspaces"}).output))
+                            .array();
+        return ws.isEmpty() ? QJsonObject() : ws[0].toObject();
+    }();
+    EXPECT_EQ(workspace.value("name").toString(), "1");
+    EXPECT_TRUE(workspace.value("focus").toArray().isEmpty()) << "a window is on the visible workspace";
+
+    ASSERT_TRUE(session.run({"swaymsg", "scratchpad show"}).succeeded());
+    EXPECT_TRUE(waitUntil([&] {
+        windows = windowsOf(app.pid());
+        return windows.size() == 1 && windows[0].workspace == "1" && windows[0].visible;
+    })) << "scratchpad show did not bring Velmora's window back";
+}
+
+}  // namespace
+}  // namespace integration
