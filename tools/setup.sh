@@ -15,7 +15,8 @@ packages=(
 )
 # Each desktop's own software, for tests/integration: XFCE; GNOME, MATE and Cinnamon's
 # background schemas on dconf, and caja drawing MATE's desktop; LXDE and LXQt; two window
-# managers and another root setter.
+# managers and another root setter; sway (with Qt's Wayland platform for Velmora) and KDE
+# Plasma's shell.
 desktop_packages=(
   dbus-bin
   xfdesktop4 xfwm4 xfconf
@@ -23,6 +24,8 @@ desktop_packages=(
   gsettings-desktop-schemas mate-desktop-common cinnamon-desktop-data caja
   pcmanfm pcmanfm-qt
   fluxbox icewm hsetroot
+  sway swaybg grim qt6-wayland
+  plasma-workspace plasma-desktop
 )
 for arg in "$@"; do
   case "$arg" in
