@@ -107,7 +107,7 @@ bool KdeDesktop::setWallpaper(const Picture& picture, Placement placement) {
     // Tiles composed at a screen's own size start at its top-left corner, and Plasma shows
     // a picture of the screen's size pixel for pixel whatever the fill mode.
     for (auto& screen : forScreens) {
-        const auto path = change.add(composeDesktop(picture, Placement::Tiled, screen.width, screen.height));
+        const auto path = change.add(DesktopRows(picture, Placement::Tiled, screen.width, screen.height));
         if (!path) return false;
         screen.uri = fileUri(*path);
     }
