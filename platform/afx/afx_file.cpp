@@ -1,6 +1,7 @@
 #include "platform/afx/afx_file.h"
 
 #include "platform/win/kernel/dos.h"
+#include "platform/win/kernel/file_attributes.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -142,6 +143,6 @@ BOOL CFile::GetStatus(LPCSTR lpszFileName, CFileStatus& rStatus) {
     rStatus.m_size = static_cast<LONG>(std::min<off_t>(st.st_size, std::numeric_limits<LONG>::max()));
     rStatus.m_attribute = normal;
     if (S_ISDIR(st.st_mode)) rStatus.m_attribute |= directory;
-    if (::faccessat(AT_FDCWD, hostPath->c_str(), W_OK, AT_EACCESS) != 0) rStatus.m_attribute |= readOnly;
+    if (host::isReadOnly(st)) rStatus.m_attribute |= readOnly;
     return TRUE;
 }

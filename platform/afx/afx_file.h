@@ -31,7 +31,7 @@ public:
         modeNoTruncate = 0x2000,
     };
 
-    // readOnly is set for a file the user cannot write.
+    // readOnly is set for a file whose mode gives this user no write permission, root included.
     enum Attribute : BYTE { normal = 0x00, readOnly = 0x01, directory = 0x10 };
 
     static constexpr UINT hFileNull = static_cast<UINT>(-1);

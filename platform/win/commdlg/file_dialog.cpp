@@ -9,9 +9,14 @@
 #include "platform/win/user/window.h"
 #include "platform/win/user/window_host.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QWidget>
@@ -110,25 +115,40 @@ FileDialogRequest requestFor(const OPENFILENAME& ofn, bool save) {
 enum class Missing { File, Folder };
 
 // The first line names the file; it is left out when the name has no form to show.
-void tellMissing(const FileDialogRequest& request, const std::string& shown, Missing missing) {
+void tellMissing(const FileDialogRequest& request, HWND boxOwner, const std::string& shown, Missing missing) {
     static const char* const kFileMissing = "ファイルが見つかりません。\nファイル名を確認してください。"_sj;
     static const char* const kFolderMissing = "パスが見つかりません。\nパスを確認してください。"_sj;
     std::string text = shown.empty() ? "" : shown + "\n";
     text += missing == Missing::File ? kFileMissing : kFolderMissing;
-    MessageBox(request.owner, text.c_str(), request.title.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    MessageBox(boxOwner, text.c_str(), request.title.c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+// A name the user chose, absolute: relative names are in the folder shown.
+fs::path absoluteChoice(const FileDialogRequest& request, const std::string& chosen) {
+    fs::path path(chosen);
+    if (path.is_relative()) path = fs::path(request.initialHostDir) / path;
+    return path.lexically_normal();
+}
+
+// The host path DOS finds for a path: DOS names ignore case, so a component that matches
+// an existing file or folder but for case is that one. A path no drive holds stays as it is.
+fs::path asDosFinds(const fs::path& path) {
+    std::optional<std::string> dosPath = hostToDosPath(path.string());
+    std::optional<std::string> found = dosPath ? dosToHostPath(*dosPath) : std::nullopt;
+    return found ? fs::path(*found) : path;
 }
 
 // The checks the dialog makes on a name the user chose (a host path, relative to the folder
 // shown): the default extension, the folder and file that must exist, and the replace
-// question. Returns the drive-letter path when the dialog may close with it.
-std::optional<std::string> acceptName(const FileDialogRequest& request, const std::string& chosen) {
-    fs::path path(chosen);
-    if (path.is_relative()) path = fs::path(request.initialHostDir) / path;
-    path = path.lexically_normal();
+// question, whose boxes `boxOwner` owns. Returns the drive-letter path when the dialog may
+// close with it, spelled as the existing file is.
+std::optional<std::string> acceptName(const FileDialogRequest& request, HWND boxOwner, const std::string& chosen) {
+    fs::path path = absoluteChoice(request, chosen);
     std::string name = path.filename().string();
     if (!name.empty() && name.find('.') == std::string::npos && !request.defaultExt.empty()) {
         path += "." + cp932ToUtf8(request.defaultExt).value_or("");
     }
+    path = asDosFinds(path);
     std::error_code error;
     bool folderExists = fs::is_directory(path.parent_path(), error);
     bool folderChosen = fs::is_directory(path, error);
@@ -139,25 +159,25 @@ std::optional<std::string> acceptName(const FileDialogRequest& request, const st
     std::optional<std::string> dosPath = hostToDosPath(path.string());
     std::string shown = dosPath ? *dosPath : fromQString(QFile::decodeName(path.c_str())).value_or("");
     if (!dosPath) {
-        tellMissing(request, shown, request.save ? Missing::Folder : Missing::File);
+        tellMissing(request, boxOwner, shown, request.save ? Missing::Folder : Missing::File);
         return std::nullopt;
     }
     if (name.empty() || folderChosen) {
-        tellMissing(request, shown, Missing::File);
+        tellMissing(request, boxOwner, shown, Missing::File);
         return std::nullopt;
     }
     if ((request.flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !folderExists) {
-        tellMissing(request, shown, Missing::Folder);
+        tellMissing(request, boxOwner, shown, Missing::Folder);
         return std::nullopt;
     }
     if ((request.flags & OFN_FILEMUSTEXIST) && !fileExists) {
-        tellMissing(request, shown, Missing::File);
+        tellMissing(request, boxOwner, shown, Missing::File);
         return std::nullopt;
     }
     if (request.save && (request.flags & OFN_OVERWRITEPROMPT) && fileExists) {
         std::string question = *dosPath + " は既に存在します。\n上書きしますか?"_sj;
         UINT type = MB_YESNO | MB_ICONEXCLAMATION;
-        if (MessageBox(request.owner, question.c_str(), request.title.c_str(), type) != IDYES) return std::nullopt;
+        if (MessageBox(boxOwner, question.c_str(), request.title.c_str(), type) != IDYES) return std::nullopt;
     }
     return dosPath;
 }
@@ -171,22 +191,21 @@ std::optional<Choice> askObserver(ModalObserver& observer, const FileDialogReque
     for (;;) {
         std::optional<FileDialogAnswer> answer = observer.fileDialog(request);
         if (!answer) return std::nullopt;
-        if (std::optional<std::string> dosPath = acceptName(request, answer->hostPath)) {
+        if (std::optional<std::string> dosPath = acceptName(request, request.owner, answer->hostPath)) {
             return Choice{*dosPath, checkedFilterIndex(request, answer->filterIndex)};
         }
     }
 }
 
-// Qt's widget file dialog, whose OK runs our checks while it stays open, as the Windows
-// dialog asks its questions over itself.
+// Qt's widget file dialog inside a window of ours: its OK runs our checks while it stays
+// open, and the boxes they raise are owned by its window, as the Windows dialog asks its
+// questions over itself.
 class CheckedFileDialog final : public QFileDialog {
 public:
-    CheckedFileDialog(const FileDialogRequest& request, QWidget* parent)
-        : QFileDialog(parent), m_request(request) {
+    CheckedFileDialog(const FileDialogRequest& request, HWND hwnd) : m_request(request), m_hwnd(hwnd) {
         setOption(QFileDialog::DontUseNativeDialog);
         setOption(QFileDialog::DontConfirmOverwrite);
         setOption(QFileDialog::HideNameFilterDetails);
-        setWindowTitle(toQString(request.title));
         setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         setFileMode(QFileDialog::AnyFile);
         setSidebarUrls(userFolders());
@@ -199,23 +218,44 @@ public:
         if (!m_filters.isEmpty()) selectNameFilter(m_filters[request.filterIndex - 1]);
         setDirectory(QFile::decodeName(request.initialHostDir.c_str()));
         if (!request.proposedName.empty()) selectFile(toQString(request.proposedName));
+        // The window gives the keyboard back to where it was in the dialog, as a dialog
+        // gives it back to its control.
+        QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now != nullptr && now != this && isAncestorOf(now)) m_lastFocus = now;
+        });
     }
 
+    bool ended() const { return m_ended; }
     const std::optional<std::string>& acceptedPath() const { return m_accepted; }
     int filterIndex() const { return checkedFilterIndex(m_request, static_cast<int>(m_filters.indexOf(selectedNameFilter())) + 1); }
+
+    void restoreFocus() {
+        QWidget* target = m_lastFocus ? m_lastFocus.data() : findChild<QLineEdit*>("fileNameEdit");
+        if (target != nullptr) target->setFocus(Qt::ActiveWindowFocusReason);
+    }
+
+    void done(int result) override {
+        m_ended = true;
+        QFileDialog::done(result);
+    }
 
 protected:
     void accept() override {
         QStringList files = selectedFiles();
         if (files.isEmpty()) return;
         std::string chosen = QFile::encodeName(files.first()).toStdString();
-        // Qt opens a folder that was typed or picked.
-        if (isFolder(chosen)) {
-            QFileDialog::accept();
+        // A folder that was typed or picked opens, found as DOS finds it.
+        fs::path folder = asDosFinds(absoluteChoice(m_request, chosen));
+        if (isFolder(folder.string())) {
+            setDirectory(QFile::decodeName(folder.c_str()));
             return;
         }
-        m_accepted = acceptName(m_request, chosen);
-        if (m_accepted) QFileDialog::accept();
+        // The window, and this dialog with it, may go while a box is up.
+        QPointer<CheckedFileDialog> alive(this);
+        std::optional<std::string> accepted = acceptName(m_request, m_hwnd, chosen);
+        if (!alive || !accepted) return;
+        m_accepted = std::move(accepted);
+        QFileDialog::accept();
     }
 
 private:
@@ -231,20 +271,105 @@ private:
     }
 
     const FileDialogRequest& m_request;
+    HWND m_hwnd;
     QStringList m_filters;
+    QPointer<QWidget> m_lastFocus;
     std::optional<std::string> m_accepted;
+    bool m_ended = false;
 };
 
-std::optional<Choice> runQtDialog(const FileDialogRequest& request) {
+constexpr const char* kFileDialogClass = "VelmoraFileDialog";
+
+CheckedFileDialog* dialogOf(HWND window) { return dynamic_cast<CheckedFileDialog*>(widgetOf(window)); }
+
+QWidget* makeDialogWidget(HWND hwnd, const CREATESTRUCT& cs, QWidget*) {
+    return new CheckedFileDialog(*static_cast<const FileDialogRequest*>(cs.lpCreateParams), hwnd);
+}
+
+LRESULT fileDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_GETDLGCODE:
+        // Qt's dialog keeps its own keys: Tab, Enter and Escape work as it has them.
+        return DLGC_WANTALLKEYS;
+    case WM_CLOSE:
+        // Close is Cancel.
+        if (CheckedFileDialog* dialog = dialogOf(hwnd)) dialog->reject();
+        return 0;
+    case WM_SETFOCUS:
+        if (CheckedFileDialog* dialog = dialogOf(hwnd)) dialog->restoreFocus();
+        return 0;
+    default:
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+void registerFileDialogClass() {
+    static const bool registered = [] {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = fileDialogProc;
+        wc.lpszClassName = kFileDialogClass;
+        return registerHostClass(wc, makeDialogWidget) != 0;
+    }();
+    (void)registered;
+}
+
+// The dialog at the size Qt wants for it, centred over its owner, or on the screen when it
+// stands on its own, and kept whole on the screen.
+void placeDialog(HWND window, HWND owner, DWORD style) {
+    QSize size = widgetOf(window)->sizeHint();
+    RECT outer{0, 0, size.width(), size.height()};
+    AdjustWindowRect(&outer, style, FALSE);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 640, 480);
+    QRect placed(0, 0, outer.right - outer.left, outer.bottom - outer.top);
+    RECT over{};
+    if (owner != nullptr && GetWindowRect(owner, &over)) {
+        placed.moveCenter(QRect(over.left, over.top, over.right - over.left, over.bottom - over.top).center());
+    } else {
+        placed.moveCenter(area.center());
+    }
+    placed.moveLeft(std::max(area.left(), std::min(placed.left(), area.right() + 1 - placed.width())));
+    placed.moveTop(std::max(area.top(), std::min(placed.top(), area.bottom() + 1 - placed.height())));
+    MoveWindow(window, placed.x(), placed.y(), placed.width(), placed.height(), FALSE);
+}
+
+// The window of the dialog goes last, once the owner can be active again.
+class DialogWindow {
+public:
+    DialogWindow() = default;
+    ~DialogWindow() {
+        if (IsWindow(hwnd)) DestroyWindow(hwnd);
+    }
+    DialogWindow(const DialogWindow&) = delete;
+    DialogWindow& operator=(const DialogWindow&) = delete;
+
+    HWND hwnd = nullptr;
+};
+
+std::optional<Choice> runDialogWindow(const FileDialogRequest& request, DialogWindow& window) {
+    registerFileDialogClass();
     // Beside an owner that is an icon or hidden, the dialog stands on its own, so it is seen.
     bool ownerShown = request.owner != nullptr && IsWindowVisible(request.owner) && !IsIconic(request.owner);
-    QWidget* parent = ownerShown ? widgetOf(request.owner) : nullptr;
-    CheckedFileDialog dialog(request, parent != nullptr ? parent->window() : nullptr);
-    dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.show();
-    runModalLoop(nullptr, [&dialog] { return !dialog.isVisible(); });
-    if (dialog.result() != QDialog::Accepted || !dialog.acceptedPath()) return std::nullopt;
-    return Choice{*dialog.acceptedPath(), dialog.filterIndex()};
+    HWND owner = ownerShown ? request.owner : nullptr;
+    constexpr DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+    window.hwnd = CreateWindowEx(0, kFileDialogClass, request.title.c_str(), style, 0, 0, 0, 0, owner, nullptr, nullptr,
+                                 const_cast<FileDialogRequest*>(&request));
+    if (window.hwnd == nullptr) return std::nullopt;
+    HWND hwnd = window.hwnd;
+    placeDialog(hwnd, owner, style);
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    auto ended = [hwnd] {
+        CheckedFileDialog* dialog = dialogOf(hwnd);
+        return dialog == nullptr || dialog->ended();
+    };
+    runModalLoop(hwnd, ended, [&] {
+        if (ModalObserver* observer = modalObserver(); observer != nullptr && !ended()) {
+            observer->modalStarted(hwnd, ModalKind::FileDialog);
+        }
+    });
+    CheckedFileDialog* dialog = dialogOf(hwnd);
+    if (dialog == nullptr || dialog->result() != QDialog::Accepted || !dialog->acceptedPath()) return std::nullopt;
+    return Choice{*dialog->acceptedPath(), dialog->filterIndex()};
 }
 
 BOOL storeChoice(OPENFILENAME* ofn, const Choice& choice) {
@@ -292,9 +417,11 @@ private:
 BOOL runFileDialog(OPENFILENAME* ofn, bool save) {
     if (ofn == nullptr || ofn->lpstrFile == nullptr || ofn->nMaxFile == 0) return FALSE;
     FileDialogRequest request = requestFor(*ofn, save);
+    DialogWindow window;
     DisabledOwner disabled(request.owner);
     ModalObserver* observer = modalObserver();
-    std::optional<Choice> choice = observer != nullptr ? askObserver(*observer, request) : runQtDialog(request);
+    bool answered = observer != nullptr && !observer->showsFileDialog(request);
+    std::optional<Choice> choice = answered ? askObserver(*observer, request) : runDialogWindow(request, window);
     return choice ? storeChoice(ofn, *choice) : FALSE;
 }
 

@@ -11,7 +11,7 @@
 
 namespace host {
 
-enum class ModalKind { Dialog, MessageBox };
+enum class ModalKind { Dialog, MessageBox, FileDialog };
 
 // What a file dialog asks: texts and options exactly as the caller passed them.
 struct FileDialogRequest {
@@ -41,6 +41,9 @@ public:
     // A file dialog opens; nullopt is Cancel. The platform then checks the answer (must
     // exist, default extension, the replace question) as the real dialog would.
     virtual std::optional<FileDialogAnswer> fileDialog(const FileDialogRequest& request) = 0;
+    // True puts the real file dialog on the screen instead of asking fileDialog; the
+    // observer acts in it when modalStarted reports its window as a FileDialog.
+    virtual bool showsFileDialog(const FileDialogRequest&) { return false; }
     // A message loop has nothing to do and the clock does not move by itself: without an
     // answer here it would wait forever, so the observer must act (or fail the test).
     virtual void idle() = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/win/kernel/dir_entries.h"
 #include "platform/win/kernel/dos.h"
+#include "platform/win/kernel/file_attributes.h"
 #include "platform/win/text/cp932.h"
 
 #include <fcntl.h>
@@ -9,10 +10,8 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 
 namespace {
 
@@ -53,36 +52,6 @@ bool globMatches(std::string_view pattern, std::string_view name) {
     }
     while (p < pattern.size() && pattern[p] == '*') ++p;
     return p == pattern.size();
-}
-
-// Who this process is, taken once for a listing (and the groups only when a file's group
-// is not the process's own).
-class User {
-public:
-    bool inGroup(gid_t gid) {
-        if (gid == m_gid) return true;
-        if (!m_groups) {
-            int n = getgroups(0, nullptr);
-            m_groups.emplace(static_cast<std::size_t>(n > 0 ? n : 0));
-            n = getgroups(n, m_groups->data());
-            m_groups->resize(static_cast<std::size_t>(n > 0 ? n : 0));
-        }
-        return std::find(m_groups->begin(), m_groups->end(), gid) != m_groups->end();
-    }
-    uid_t uid() const { return m_uid; }
-
-private:
-    uid_t m_uid = geteuid();
-    gid_t m_gid = getegid();
-    std::optional<std::vector<gid_t>> m_groups;
-};
-
-// DOS kept read-only as an attribute of the file, whoever asked; the host's nearest
-// equivalent is the write permission the file's mode gives this user (as its owner, a
-// member of its group, or anyone else), so even root sees a 0444 file as read-only.
-bool isReadOnly(const struct stat& st, User& user) {
-    if (st.st_uid == user.uid()) return !(st.st_mode & S_IWUSR);
-    return !(st.st_mode & (user.inGroup(st.st_gid) ? S_IWGRP : S_IWOTH));
 }
 
 // The DOS attributes of a file that decide whether it is listed.
@@ -164,7 +133,7 @@ void listFolder(std::string_view wildcard, UINT attrs, std::vector<std::string>&
     const FolderHandle fd{open(folder->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     struct stat folderStatus;
     if (fd.fd < 0 || fstat(fd.fd, &folderStatus) != 0) return;
-    User user;
+    host::FileUser user;
     for (const auto& entry : lastReading().entries(*folder, folderStatus)) {
         if (!host::matchesDosWildcard(wildcard, entry.name)) continue;
         bool hidden = entry.name[0] == '.';
@@ -186,7 +155,7 @@ void listFolder(std::string_view wildcard, UINT attrs, std::vector<std::string>&
             bool included = fileIncluded({false, hidden}, attrs);
             if (included != fileIncluded({true, hidden}, attrs)) {
                 if (!statted && fstatat(fd.fd, entry.hostName.c_str(), &st, 0) != 0) continue;
-                included = fileIncluded({isReadOnly(st, user), hidden}, attrs);
+                included = fileIncluded({host::isReadOnly(st, user), hidden}, attrs);
             }
             if (included) files.push_back(entry.name);
         }

@@ -12,8 +12,11 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTranslator>
 
 #include <cstdlib>
 #include <malloc.h>
@@ -86,6 +89,18 @@ protected:
     }
 };
 
+// Qt's own texts (the file dialogs' labels, standard buttons, context menus) in Japanese
+// whatever the user's locale, as every text of a Japanese Windows program was.
+void speakJapanese(QApplication& app) {
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), "qtbase", "_",
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(translator);
+    } else {
+        delete translator;
+    }
+}
+
 }  // namespace
 
 bool hasDisplay() {
@@ -109,6 +124,7 @@ void initHost(int& argc, char** argv) {
     auto* app = new QApplication(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setFont(systemDialogFont());
+    speakJapanese(*app);
     app->installEventFilter(new InputRouter(app));
     registerStandardControls();
     // A click that moves Qt's focus moves the window focus with it.

@@ -92,9 +92,10 @@ void FrameWidget::layoutInside() {
 }
 
 void FrameWidget::closeEvent(QCloseEvent* event) {
-    // The close button is the system menu's Close: the window decides in WM_CLOSE.
+    // The close button is the system menu's Close: the window decides in WM_CLOSE. A
+    // disabled window (the owner of a modal one) takes no input, its Close included.
     event->ignore();
-    PostMessage(m_hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    if (IsWindowEnabled(m_hwnd)) PostMessage(m_hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 void FrameWidget::resizeEvent(QResizeEvent* event) {

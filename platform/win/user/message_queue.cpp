@@ -187,6 +187,12 @@ void pumpMessages() {
 void runModalLoop(HWND modalWindow, const std::function<bool()>& ended) { runModalLoop(modalWindow, ended, [] {}); }
 
 void runModalLoop(HWND modalWindow, const std::function<bool()>& ended, const std::function<void()>& started) {
+    // A loop may start while a key is handed back to its widget (Enter in Qt's file dialog
+    // raises a box); the keys typed in this loop are new input, to be routed as any other.
+    struct NewInput {
+        bool outer = std::exchange(g_redelivering, false);
+        ~NewInput() { g_redelivering = outer; }
+    } newInput;
     std::optional<ScopedMessageFilter> dialogKeys;
     if (modalWindow) {
         dialogKeys.emplace([modalWindow](MSG& msg) {

@@ -40,8 +40,5 @@ bool takeMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, bool remov
 // Waits until something may have arrived: Qt events or the next due timer on a real clock;
 // the modal observer's idle() on a manual one.
 void waitForMessages();
-// runModalLoop, calling `started` once the loop's dialog manager is in place and before the
-// loop first waits.
-void runModalLoop(HWND modalWindow, const std::function<bool()>& ended, const std::function<void()>& started);
 
 }  // namespace host

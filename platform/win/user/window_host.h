@@ -39,6 +39,9 @@ void setMenuBar(HWND hwnd, QMenuBar* bar);
 // children pass its dialog manager first. A WM_QUIT met here ends the loop and is posted
 // again for the loop outside, as Windows does.
 void runModalLoop(HWND modalWindow, const std::function<bool()>& ended);
+// The same, calling `started` once the loop's dialog manager is in place and before the loop
+// first waits.
+void runModalLoop(HWND modalWindow, const std::function<bool()>& ended, const std::function<void()>& started);
 
 // The message filters of the running loops; the innermost is tried first. The framework
 // adds its own for the main loop (accelerators, dialog keys of a form view).

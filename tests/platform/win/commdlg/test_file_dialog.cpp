@@ -13,14 +13,19 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
-#include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -347,71 +352,143 @@ TEST_F(FileDialogTest, TheOwnerIsDisabledWhileTheDialogIsUp) {
     DestroyWindow(owner);
 }
 
-// Without an observer the user meets Qt's own dialog; these act in it once the loop runs.
+// Acts as a person at the screen: the real dialogs open, and each window that opens (a file
+// dialog or a message box) gets the next action, in the order they open.
+class ScreenUser final : public host::ModalObserver {
+public:
+    using Action = std::function<void(HWND window)>;
+    std::deque<Action> actions;
+    std::vector<HWND> boxes;  // every message box that opened
+
+    bool showsFileDialog(const host::FileDialogRequest&) override { return true; }
+
+    void modalStarted(HWND window, host::ModalKind kind) override {
+        if (kind == host::ModalKind::MessageBox) boxes.push_back(window);
+        m_open.push_back(window);
+        if (actions.empty()) {
+            ADD_FAILURE() << "unexpected " << (kind == host::ModalKind::MessageBox ? "message box" : "window");
+            close(window);
+            return;
+        }
+        Action action = std::move(actions.front());
+        actions.pop_front();
+        action(window);
+    }
+
+    std::optional<host::FileDialogAnswer> fileDialog(const host::FileDialogRequest&) override {
+        ADD_FAILURE() << "the real dialog was not shown";
+        return std::nullopt;
+    }
+
+    void idle() override {
+        std::erase_if(m_open, [](HWND h) { return !IsWindow(h); });
+        ADD_FAILURE() << "a window waits for input the test never gave";
+        if (m_open.empty()) {
+            PostQuitMessage(-1);
+        } else {
+            close(m_open.back());
+        }
+    }
+
+    static void close(HWND window) {
+        if (!EndDialog(window, IDCANCEL)) PostMessage(window, WM_CLOSE, 0, 0);
+    }
+
+private:
+    std::vector<HWND> m_open;
+};
+
+// The window the window system sends the keys to, as a window of ours (nullptr for none).
+HWND keyboardWindow() {
+    host::pumpMessages();  // what the window system said of the keyboard so far
+    QWindow* focus = QGuiApplication::focusWindow();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->windowHandle() == focus && focus != nullptr) return host::handleOf(top);
+    }
+    return nullptr;
+}
+
+// A key pressed and released as the window system delivers it: to the window that has the
+// keyboard, and not at all when a modal window of Qt's blocks that one.
+void pressOnScreen(Qt::Key key) {
+    host::pumpMessages();
+    QWindow* focus = QGuiApplication::focusWindow();
+    if (focus == nullptr) {
+        ADD_FAILURE() << "no window has the keyboard";
+        return;
+    }
+    QTest::keyClick(focus, key);
+    host::pumpMessages();
+}
+
+QFileDialog* qtDialogOf(HWND window) { return dynamic_cast<QFileDialog*>(host::widgetOf(window)); }
+
+std::string boxText(HWND box) {
+    char text[512] = "";
+    GetDlgItemText(box, IDC_MESSAGEBOX_TEXT, text, sizeof text);
+    return text;
+}
+
+// A text in Qt's Japanese, not its English.
+void expectJapanese(const QString& shown, const char* english) {
+    EXPECT_NE(shown, QString::fromLatin1(english));
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](QChar c) { return c.unicode() >= 0x3000; }))
+        << shown.toStdString();
+}
+
 class RealFileDialogTest : public FileDialogTest {
 protected:
     void SetUp() override {
         FileDialogTest::SetUp();
-        host::setModalObserver(nullptr);
+        host::setModalObserver(&screen);
     }
 
-    // Runs `act` on the file dialog once it is up; a dialog left open afterwards is cancelled.
-    void whenDialogOpens(std::function<void(QFileDialog&)> act) {
-        QTimer::singleShot(0, [act] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr) {
-                ADD_FAILURE() << "no file dialog is up";
-                PostQuitMessage(0);  // ends the loops that wait for it
-                return;
-            }
-            act(*dialog);
-            if (dialog->isVisible()) dialog->reject();
-        });
-    }
+    void whenOpens(ScreenUser::Action action) { screen.actions.push_back(std::move(action)); }
 
-    // Answers the next message box with `button`, giving its text.
-    void whenBoxOpens(int button, std::string* text) {
-        QTimer::singleShot(0, [button, text] {
-            HWND box = nullptr;
-            for (QWidget* window : QApplication::topLevelWidgets()) {
-                HWND hwnd = host::handleOf(window);
-                if (window->isVisible() && hwnd != nullptr && host::messageBoxType(hwnd) != 0) box = hwnd;
-            }
-            if (box == nullptr) {
-                ADD_FAILURE() << "no message box is up";
-                PostQuitMessage(0);  // ends the loops that wait for it
-                return;
-            }
-            char buffer[512] = "";
-            GetDlgItemText(box, IDC_MESSAGEBOX_TEXT, buffer, sizeof buffer);
-            *text = buffer;
-            EndDialog(box, button);
-        });
-    }
-
-    // Types a name into the dialog and presses Enter, which is OK.
-    static void enterName(QFileDialog& dialog, const QString& name) {
-        auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit");
+    // Types a name into the dialog's name box and presses Enter where the keyboard is.
+    static void enterName(HWND window, const QString& name) {
+        QFileDialog* dialog = qtDialogOf(window);
+        ASSERT_NE(dialog, nullptr);
+        auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
         ASSERT_NE(edit, nullptr);
         edit->setText(name);
-        QTest::keyClick(edit, Qt::Key_Return);
+        pressOnScreen(Qt::Key_Return);
     }
+
+    ScreenUser screen;
 };
 
-TEST_F(RealFileDialogTest, ShowsTheCallersTextsInTheHomeFolder) {
+TEST_F(RealFileDialogTest, ShowsTheCallersTextsBesideQtsOwnInJapanese) {
     OPENFILENAME ofn = openRequest(OFN_HIDEREADONLY | OFN_FILEMUSTEXIST);
     ofn.nFilterIndex = 2;
-    whenDialogOpens([this](QFileDialog& dialog) {
-        EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("開く"));
-        EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
-        EXPECT_EQ(QDir(dialog.directory()).absolutePath().toStdString(), temp().home());
-        auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+    whenOpens([this](HWND window) {
+        EXPECT_EQ(keyboardWindow(), window);
+        char caption[64] = "";
+        GetWindowText(window, caption, sizeof caption);
+        EXPECT_STREQ(caption, "開く"_sj);
+        QFileDialog* dialog = qtDialogOf(window);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+        EXPECT_EQ(QDir(dialog->directory()).absolutePath().toStdString(), temp().home());
+        auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
         ASSERT_NE(types, nullptr);
         ASSERT_EQ(types->count(), 2);
         EXPECT_EQ(types->itemText(0), QString::fromUtf8("壁紙リスト (*.vm)"));
         EXPECT_EQ(types->itemText(1), QString::fromUtf8("すべてのﾌｧｲﾙ (*.*)"));
         EXPECT_EQ(types->currentIndex(), 1);
-        enterName(dialog, "lists/spring.vm");
+        // Qt's own labels and buttons speak the program's language, whatever the locale.
+        const std::pair<const char*, const char*> labels[] = {
+            {"lookInLabel", "Look in:"}, {"fileNameLabel", "File &name:"}, {"fileTypeLabel", "Files of type:"}};
+        for (const auto& [name, english] : labels) {
+            auto* label = dialog->findChild<QLabel*>(name);
+            ASSERT_NE(label, nullptr) << name;
+            expectJapanese(label->text(), english);
+        }
+        auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+        ASSERT_NE(buttons, nullptr);
+        ASSERT_NE(buttons->button(QDialogButtonBox::Cancel), nullptr);
+        expectJapanese(buttons->button(QDialogButtonBox::Cancel)->text(), "Cancel");
+        enterName(window, "lists/spring.vm");
     });
     ASSERT_TRUE(GetOpenFileName(&ofn));
     EXPECT_STREQ(file, "C:\\lists\\spring.vm");
@@ -422,26 +499,92 @@ TEST_F(RealFileDialogTest, NoToTheReplaceQuestionKeepsTheDialogOpen) {
     OPENFILENAME ofn = saveRequest(OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT);
     std::strcpy(file, "C:\\lists\\wplist.vm");
     std::string question;
-    bool stayedOpen = false;
-    whenDialogOpens([&](QFileDialog& dialog) {
-        EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
-        auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit");
+    whenOpens([&](HWND window) {
+        auto* edit = qtDialogOf(window)->findChild<QLineEdit*>("fileNameEdit");
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(edit->text(), "wplist.vm");
-        whenBoxOpens(IDNO, &question);
-        enterName(dialog, "spring");
-        stayedOpen = dialog.isVisible();
-        enterName(dialog, "autumn");
+        whenOpens([&](HWND box) {
+            question = boxText(box);
+            EndDialog(box, IDNO);
+        });
+        enterName(window, "spring");
+        EXPECT_TRUE(IsWindowVisible(window));
+        enterName(window, "autumn");
     });
     ASSERT_TRUE(GetSaveFileName(&ofn));
     EXPECT_EQ(question, "C:\\lists\\spring.vm は既に存在します。\n上書きしますか?"_sj);
-    EXPECT_TRUE(stayedOpen);
     EXPECT_STREQ(file, "C:\\lists\\autumn.vm");
 }
 
-TEST_F(RealFileDialogTest, CancelGivesFalse) {
+TEST_F(RealFileDialogTest, EscapeIsCancel) {
     OPENFILENAME ofn = openRequest(OFN_FILEMUSTEXIST);
-    whenDialogOpens([](QFileDialog& dialog) { dialog.reject(); });
+    whenOpens([](HWND) { pressOnScreen(Qt::Key_Escape); });
+    EXPECT_FALSE(GetOpenFileName(&ofn));
+}
+
+TEST_F(RealFileDialogTest, AWarningOwnedByTheDialogHasTheKeysAndEscapeClosesItFirst) {
+    OPENFILENAME ofn = openRequest(OFN_HIDEREADONLY | OFN_FILEMUSTEXIST);
+    bool dialogStayed = false;
+    whenOpens([&](HWND window) {
+        whenOpens([window](HWND box) {
+            EXPECT_EQ(GetWindow(box, GW_OWNER), window);
+            EXPECT_EQ(keyboardWindow(), box) << "the warning has the keys";
+            EXPECT_FALSE(IsWindowEnabled(window)) << "modal to the dialog";
+            // Escape answers the warning, not the dialog beneath it.
+            pressOnScreen(Qt::Key_Escape);
+        });
+        enterName(window, "summer.vm");
+        ASSERT_EQ(screen.boxes.size(), 1u);
+        EXPECT_FALSE(IsWindow(screen.boxes[0]));
+        dialogStayed = IsWindowVisible(window) && IsWindowEnabled(window) && keyboardWindow() == window;
+        pressOnScreen(Qt::Key_Escape);
+    });
+    EXPECT_FALSE(GetOpenFileName(&ofn));
+    EXPECT_TRUE(dialogStayed) << "the dialog is back with the keys";
+}
+
+TEST_F(RealFileDialogTest, EnterAgainAnswersTheWarningInsteadOfRaisingAnother) {
+    OPENFILENAME ofn = openRequest(OFN_HIDEREADONLY | OFN_FILEMUSTEXIST);
+    whenOpens([this](HWND window) {
+        whenOpens([](HWND) { pressOnScreen(Qt::Key_Return); });
+        enterName(window, "summer.vm");
+        enterName(window, "lists/spring.vm");
+    });
+    ASSERT_TRUE(GetOpenFileName(&ofn));
+    EXPECT_STREQ(file, "C:\\lists\\spring.vm");
+    EXPECT_EQ(screen.boxes.size(), 1u) << "one warning at a time";
+}
+
+TEST_F(RealFileDialogTest, TheReplaceQuestionNeverOutlivesItsDialog) {
+    HWND owner = CreateWindow(testing_support::recordingClass(), "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
+                              100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    OPENFILENAME ofn = saveRequest(OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT);
+    ofn.hwndOwner = owner;
+    whenOpens([&](HWND window) {
+        whenOpens([&](HWND box) {
+            // The window manager's close of the dialog under its question does nothing...
+            host::widgetOf(window)->window()->close();
+            host::pumpMessages();
+            EXPECT_TRUE(qtDialogOf(window)->isVisible());
+            EXPECT_TRUE(IsWindow(box));
+            // ...and when the dialog goes all the same, with its owner, the question goes first.
+            DestroyWindow(owner);
+            EXPECT_FALSE(IsWindow(box));
+            EXPECT_FALSE(IsWindow(window));
+        });
+        enterName(window, "lists/spring");
+    });
+    EXPECT_FALSE(GetSaveFileName(&ofn));
+    EXPECT_EQ(screen.boxes.size(), 1u);
+}
+
+TEST_F(RealFileDialogTest, ClosingTheDialogIsCancel) {
+    OPENFILENAME ofn = openRequest(OFN_FILEMUSTEXIST);
+    whenOpens([](HWND window) {
+        host::widgetOf(window)->window()->close();
+        host::pumpMessages();
+    });
     EXPECT_FALSE(GetOpenFileName(&ofn));
 }
 
