@@ -11,6 +11,8 @@
 #include "tests/support/file_size_limit.h"
 #include "tests/support/harness.h"
 
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -322,11 +324,12 @@ TEST_F(ListFilesTest, SaveAfterOpenWritesBackWithoutADialog) {
     EXPECT_EQ(finish(), 0);
 }
 
-TEST_F(ListFilesTest, AReadOnlyListSendsSaveToTheSaveDialog) {
+// The mode bits are the read-only attribute for every user: the tests may run as root, who
+// could write the file all the same, and the list is still read-only to it.
+TEST_F(ListFilesTest, AReadOnlyListSendsSaveToTheSaveDialogForEveryUserRootIncluded) {
     writeFile(homePath("A.VM"), kExample);
     start<CVelmoraApp>("C:\\A.VM");
     makeReadOnly("A.VM");
-    test::PermissionsEnforced asAnyUser;
     pressNext();
     expectFileDialog([](const host::FileDialogRequest& request) {
         EXPECT_EQ(request.proposedName, "A.VM") << "the path name";
@@ -514,6 +517,112 @@ TEST_F(ListFilesTest, ASaveOnAFullDiskLeavesEveryListOnDiskAsItWas) {
         EXPECT_EQ(finish(), 0);
         fs::permissions(homePath("LISTS"), fs::perms::owner_all);
     }
+}
+
+// DOS names ignore case, and so do the dialogs: a name that matches an existing file but for
+// case is that file, found by Open, asked about by Save As and written under its own name.
+TEST_F(ListFilesTest, TheDialogsFindANameWithoutCase) {
+    writeFile(homePath("Keep.vm"), kExample);
+    start<CVelmoraApp>();
+    openThroughDialog("KEEP.VM");
+    EXPECT_EQ(paths(), kExamplePaths);
+    EXPECT_EQ(pathName(), "C:\\KEEP.VM");
+
+    pressNext();  // the index moves on: 1 -> 2
+    expectFileDialog([this](const host::FileDialogRequest&) { return host::FileDialogAnswer{homePath("keep.vm"), 1}; });
+    expectMessageBox([](MessageBoxView& box) {
+        EXPECT_EQ(box.text(), "C:\\Keep.vm は既に存在します。\n上書きしますか?"_sj);
+        box.press(IDNO);
+    });
+    cancelFileDialog();
+    command(ID_FILE_SAVE_AS);
+    EXPECT_EQ(readFile(homePath("Keep.vm")), kExample) << "No keeps the file";
+
+    choose("keep.vm");
+    expectReplaceQuestion();
+    command(ID_FILE_SAVE_AS);
+    EXPECT_EQ(filesIn(), std::set<std::string>{"Keep.vm"});
+    EXPECT_EQ(readFile(homePath("Keep.vm")), kExample.substr(0, 45) + test::le16(2));
+    EXPECT_EQ(pathName(), "C:\\Keep.vm") << "the file's own name, as the dialog gave it";
+    EXPECT_EQ(title(), "Velmora - KEEP.VM");
+    EXPECT_EQ(finish(), 0);
+}
+
+TEST_F(ListFilesTest, SavingAnOpenedListUnderItsProposedUpperCaseNameAsksFirst) {
+    writeFile(homePath("my list.vm"), kExample);
+    start<CVelmoraApp>("C:\\my list.vm");
+    EXPECT_EQ(pathName(), "C:\\MY LIST.VM");
+    pressNext();
+    expectFileDialog([](const host::FileDialogRequest& request) {
+        EXPECT_EQ(request.proposedName, "MY LIST.VM");
+        return host::FileDialogAnswer{request.proposedName, 1};  // OK on the proposed name
+    });
+    expectReplaceQuestion();
+    command(ID_FILE_SAVE_AS);
+    EXPECT_EQ(filesIn(), std::set<std::string>{"my list.vm"});
+    EXPECT_EQ(readFile(homePath("my list.vm")), kExample.substr(0, 45) + test::le16(2));
+    EXPECT_EQ(finish(), 0);
+}
+
+// The real Open dialog, driven with keys where the window system sends them: its warning is
+// its own, on top with the keys, and Escape closes the warning before the dialog.
+TEST_F(ListFilesTest, AWarningFromTheOpenDialogHasTheKeysAndEscapeClosesItFirst) {
+    writeFile(homePath("A.VM"), kExample);
+    start<CVelmoraApp>();
+    restoreFromIcon();
+    expectRealFileDialog([this](testing_support::FileDialogView& dialog) {
+        EXPECT_EQ(dialog.caption(), "開く"_sj);
+        EXPECT_EQ(GetWindow(dialog.hwnd(), GW_OWNER), mainWindow());
+        EXPECT_EQ(testing_support::keyboardWindow(), dialog.hwnd());
+        expectMessageBox([&dialog](MessageBoxView& box) {
+            EXPECT_EQ(box.text(), "C:\\MISSING.VM\n"s + "ファイルが見つかりません。\nファイル名を確認してください。"_sj);
+            EXPECT_EQ(box.owner(), dialog.hwnd());
+            EXPECT_EQ(testing_support::keyboardWindow(), box.hwnd()) << "the warning has the keys";
+            EXPECT_FALSE(IsWindowEnabled(dialog.hwnd()));
+            testing_support::pressKeyOnScreen(VK_ESCAPE);
+        });
+        dialog.enterName("MISSING.VM");
+        EXPECT_TRUE(IsWindowEnabled(dialog.hwnd()));
+        EXPECT_EQ(testing_support::keyboardWindow(), dialog.hwnd()) << "the dialog has the keys again";
+        testing_support::pressKeyOnScreen(VK_ESCAPE);
+    });
+    command(ID_FILE_OPEN);
+    EXPECT_TRUE(paths().empty());
+    // The program still listens: Ctrl+O where the keyboard is opens the dialog again.
+    EXPECT_EQ(testing_support::keyboardWindow(), mainWindow());
+    choose("A.VM");
+    testing_support::pressKeyOnScreen('O', Qt::ControlModifier);
+    EXPECT_EQ(paths(), kExamplePaths);
+    EXPECT_EQ(finish(), 0);
+}
+
+// The replace question stands over its dialog until it is answered: neither the dialog nor
+// the main window beneath can be closed under it, and No goes back to the dialog.
+TEST_F(ListFilesTest, TheReplaceQuestionNeverOutlivesItsDialog) {
+    writeFile(homePath("A.VM"), kExample);
+    start<CVelmoraApp>("C:\\A.VM");
+    restoreFromIcon();
+    pressNext();
+    expectRealFileDialog([this](testing_support::FileDialogView& dialog) {
+        expectMessageBox([this, &dialog](MessageBoxView& box) {
+            EXPECT_EQ(box.owner(), dialog.hwnd());
+            EXPECT_EQ(testing_support::keyboardWindow(), box.hwnd());
+            dialog.close();
+            host::widgetOf(mainWindow())->window()->close();
+            host::pumpMessages();
+            EXPECT_TRUE(IsWindowVisible(box.hwnd()));
+            EXPECT_TRUE(dialog.isOpen());
+            EXPECT_TRUE(IsWindow(mainWindow()));
+            box.press(IDNO);
+        });
+        dialog.enterName("A.VM");
+        EXPECT_TRUE(dialog.isOpen()) << "No goes back to the dialog";
+        dialog.close();
+    });
+    command(ID_FILE_SAVE_AS);
+    EXPECT_EQ(readFile(homePath("A.VM")), kExample);
+    EXPECT_EQ(GetActiveWindow(), mainWindow());
+    EXPECT_EQ(finish(), 0);
 }
 
 }  // namespace

@@ -12,10 +12,13 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QListView>
 #include <QPixmap>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <filesystem>
 
@@ -73,6 +76,12 @@ long long findMenuItem(HMENU menu, const std::vector<std::string>& path, std::si
         return level + 1 == path.size() ? GetMenuItemID(menu, i) : -1;
     }
     return -1;
+}
+
+// Ends a modal window as Escape or Close would: a dialog or box with IDCANCEL, a file
+// dialog through its Close.
+void cancelModal(HWND window) {
+    if (!EndDialog(window, IDCANCEL)) PostMessage(window, WM_CLOSE, 0, 0);
 }
 
 // A code page 932 text as the test's output shows it.
@@ -193,6 +202,47 @@ bool grabToPng(HWND hwnd, const std::string& path) {
     return widget != nullptr && widget->window()->grab().save(QString::fromStdString(path), "PNG");
 }
 
+HWND keyboardWindow() {
+    host::pumpMessages();  // what the window system has said of the keyboard so far
+    QWindow* focus = QGuiApplication::focusWindow();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (focus != nullptr && top->windowHandle() == focus) return host::handleOf(top);
+    }
+    return nullptr;
+}
+
+void pressKeyOnScreen(UINT virtualKey, Qt::KeyboardModifiers modifiers) {
+    host::pumpMessages();
+    QWindow* focus = QGuiApplication::focusWindow();
+    if (focus == nullptr) {
+        ADD_FAILURE() << "no window has the keyboard";
+        return;
+    }
+    QTest::keyClick(focus, qtKeyOf(virtualKey), modifiers);
+    host::pumpMessages();
+}
+
+void FileDialogView::enterName(std::string_view utf8) const {
+    QWidget* dialog = widgetFor(m_dialog, "enterName");
+    auto* edit = dialog != nullptr ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+    if (edit == nullptr) {
+        ADD_FAILURE() << "enterName: no name box";
+        return;
+    }
+    edit->setText(QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size())));
+    pressKeyOnScreen(VK_RETURN);
+}
+
+void FileDialogView::close() const {
+    if (QWidget* dialog = widgetFor(m_dialog, "close")) dialog->window()->close();
+    host::pumpMessages();
+}
+
+bool FileDialogView::isOpen() const {
+    QWidget* dialog = host::widgetOf(m_dialog);
+    return dialog != nullptr && dialog->isVisible();
+}
+
 std::string MessageBoxView::text() const { return windowText(GetDlgItem(m_box, IDC_MESSAGEBOX_TEXT)); }
 
 void MessageBoxView::press(int buttonId) const {
@@ -235,6 +285,8 @@ void ProgramHarness::reportUnusedExpectations() {
             ADD_FAILURE() << "the dialog \"" << readable(dialog->caption) << "\" never opened";
         } else if (std::holds_alternative<MessageBoxExpectation>(expectation)) {
             ADD_FAILURE() << "an expected message box never opened";
+        } else if (std::holds_alternative<RealFileDialogExpectation>(expectation)) {
+            ADD_FAILURE() << "an expected file dialog never opened on the screen";
         } else {
             ADD_FAILURE() << "an expected file dialog never opened";
         }
@@ -274,6 +326,10 @@ void ProgramHarness::expectDialog(std::string caption, std::function<void(Dialog
 
 void ProgramHarness::expectFileDialog(FileDialogAction action) { m_expected.emplace_back(std::move(action)); }
 
+void ProgramHarness::expectRealFileDialog(std::function<void(FileDialogView&)> action) {
+    m_expected.emplace_back(RealFileDialogExpectation{std::move(action)});
+}
+
 int ProgramHarness::finish() {
     if (!m_app) {
         ADD_FAILURE() << "finish() without start()";
@@ -290,11 +346,13 @@ void ProgramHarness::modalStarted(HWND window, host::ModalKind kind) {
     std::erase_if(m_open, [](HWND h) { return !IsWindow(h); });
     m_open.push_back(window);
     bool box = kind == host::ModalKind::MessageBox;
-    std::string what = box ? "message box \"" + readable(MessageBoxView(window).text()) + "\""
-                           : "dialog \"" + readable(windowText(window)) + "\"";
+    bool fileDialog = kind == host::ModalKind::FileDialog;
+    std::string what = box          ? "message box \"" + readable(MessageBoxView(window).text()) + "\""
+                       : fileDialog ? "file dialog \"" + readable(windowText(window)) + "\""
+                                    : "dialog \"" + readable(windowText(window)) + "\"";
     if (m_expected.empty()) {
         ADD_FAILURE() << "unexpected " << what;
-        EndDialog(window, IDCANCEL);
+        cancelModal(window);
         return;
     }
     Expectation next = std::move(m_expected.front());
@@ -302,12 +360,16 @@ void ProgramHarness::modalStarted(HWND window, host::ModalKind kind) {
     if (auto* expected = std::get_if<MessageBoxExpectation>(&next); expected && box) {
         MessageBoxView view(window);
         expected->action(view);
-    } else if (auto* dialog = std::get_if<DialogExpectation>(&next); dialog && !box && dialog->caption == windowText(window)) {
+    } else if (auto* dialog = std::get_if<DialogExpectation>(&next);
+               dialog && kind == host::ModalKind::Dialog && dialog->caption == windowText(window)) {
         DialogView view(window);
         dialog->action(view);
+    } else if (auto* real = std::get_if<RealFileDialogExpectation>(&next); real && fileDialog) {
+        FileDialogView view(window);
+        real->action(view);
     } else {
         ADD_FAILURE() << "the " << what << " opened where the test expected another";
-        EndDialog(window, IDCANCEL);
+        cancelModal(window);
     }
 }
 
@@ -321,12 +383,16 @@ std::optional<host::FileDialogAnswer> ProgramHarness::fileDialog(const host::Fil
     return action(request);
 }
 
+bool ProgramHarness::showsFileDialog(const host::FileDialogRequest&) {
+    return !m_expected.empty() && std::holds_alternative<RealFileDialogExpectation>(m_expected.front());
+}
+
 void ProgramHarness::idle() {
     std::erase_if(m_open, [](HWND h) { return !IsWindow(h); });
     if (!m_open.empty()) {
         ADD_FAILURE() << "the modal window \"" << readable(windowText(m_open.back()))
                       << "\" waits for input the test never gave";
-        EndDialog(m_open.back(), IDCANCEL);
+        cancelModal(m_open.back());
     } else {
         ADD_FAILURE() << "the message loop waits on the manual clock with nothing to do";
         PostQuitMessage(-1);

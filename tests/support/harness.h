@@ -66,6 +66,12 @@ bool pickMenu(HWND window, const std::vector<std::string>& path);
 // Saves a picture of the whole window (frame, menu bar and client area) as a PNG file.
 bool grabToPng(HWND hwnd, const std::string& path);
 
+// The window the window system gives the keys to, as a window of ours; nullptr when none.
+HWND keyboardWindow();
+// A key pressed and released as the window system delivers it: to the window that has the
+// keyboard, and not at all when Qt holds that window blocked behind a modal one.
+void pressKeyOnScreen(UINT virtualKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
 // A message box as the test finds it when it opens.
 class MessageBoxView {
 public:
@@ -112,6 +118,24 @@ private:
     HWND m_dialog;
 };
 
+// A real file dialog on the screen, as the test finds it when it opens.
+class FileDialogView {
+public:
+    explicit FileDialogView(HWND dialog) : m_dialog(dialog) {}
+
+    HWND hwnd() const { return m_dialog; }
+    std::string caption() const { return windowText(m_dialog); }
+    // Puts the UTF-8 name in the dialog's name box and presses Enter where the keyboard is.
+    void enterName(std::string_view utf8) const;
+    // Closes the dialog as the window manager's close button does.
+    void close() const;
+    // True until the dialog has ended, with OK or Cancel.
+    bool isOpen() const;
+
+private:
+    HWND m_dialog;
+};
+
 using FileDialogAction = std::function<std::optional<host::FileDialogAnswer>(const host::FileDialogRequest&)>;
 
 class ProgramHarness : public HostFixture, private host::ModalObserver {
@@ -144,6 +168,8 @@ protected:
     void expectMessageBox(std::function<void(MessageBoxView&)> action);
     void expectDialog(std::string caption, std::function<void(DialogView&)> action);
     void expectFileDialog(FileDialogAction action);
+    // The next file dialog opens for real, on the screen, and the test acts in it.
+    void expectRealFileDialog(std::function<void(FileDialogView&)> action);
 
     // Fails the test for each expected modal UI that never opened, and forgets them.
     void reportUnusedExpectations();
@@ -163,12 +189,16 @@ private:
         std::string caption;
         std::function<void(DialogView&)> action;
     };
-    using Expectation = std::variant<MessageBoxExpectation, DialogExpectation, FileDialogAction>;
+    struct RealFileDialogExpectation {
+        std::function<void(FileDialogView&)> action;
+    };
+    using Expectation = std::variant<MessageBoxExpectation, DialogExpectation, FileDialogAction, RealFileDialogExpectation>;
 
     void startApp(std::unique_ptr<CWinApp> app, const std::string& cmdLine, int nCmdShow);
 
     void modalStarted(HWND window, host::ModalKind kind) override;
     std::optional<host::FileDialogAnswer> fileDialog(const host::FileDialogRequest& request) override;
+    bool showsFileDialog(const host::FileDialogRequest& request) override;
     void idle() override;
 
     std::unique_ptr<CWinApp> m_app;

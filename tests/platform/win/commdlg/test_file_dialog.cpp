@@ -7,6 +7,7 @@
 #include "platform/win/user/message_box.h"
 #include "platform/win/user/window.h"
 #include "platform/win/user/window_host.h"
+#include "tests/support/harness.h"
 #include "tests/support/host_fixture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/temp_host.h"
@@ -16,12 +17,10 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -398,29 +397,6 @@ private:
     std::vector<HWND> m_open;
 };
 
-// The window the window system sends the keys to, as a window of ours (nullptr for none).
-HWND keyboardWindow() {
-    host::pumpMessages();  // what the window system said of the keyboard so far
-    QWindow* focus = QGuiApplication::focusWindow();
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top->windowHandle() == focus && focus != nullptr) return host::handleOf(top);
-    }
-    return nullptr;
-}
-
-// A key pressed and released as the window system delivers it: to the window that has the
-// keyboard, and not at all when a modal window of Qt's blocks that one.
-void pressOnScreen(Qt::Key key) {
-    host::pumpMessages();
-    QWindow* focus = QGuiApplication::focusWindow();
-    if (focus == nullptr) {
-        ADD_FAILURE() << "no window has the keyboard";
-        return;
-    }
-    QTest::keyClick(focus, key);
-    host::pumpMessages();
-}
-
 QFileDialog* qtDialogOf(HWND window) { return dynamic_cast<QFileDialog*>(host::widgetOf(window)); }
 
 std::string boxText(HWND box) {
@@ -445,15 +421,7 @@ protected:
 
     void whenOpens(ScreenUser::Action action) { screen.actions.push_back(std::move(action)); }
 
-    // Types a name into the dialog's name box and presses Enter where the keyboard is.
-    static void enterName(HWND window, const QString& name) {
-        QFileDialog* dialog = qtDialogOf(window);
-        ASSERT_NE(dialog, nullptr);
-        auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
-        ASSERT_NE(edit, nullptr);
-        edit->setText(name);
-        pressOnScreen(Qt::Key_Return);
-    }
+    static void enterName(HWND window, const char* name) { testing_support::FileDialogView(window).enterName(name); }
 
     ScreenUser screen;
 };
@@ -462,7 +430,7 @@ TEST_F(RealFileDialogTest, ShowsTheCallersTextsBesideQtsOwnInJapanese) {
     OPENFILENAME ofn = openRequest(OFN_HIDEREADONLY | OFN_FILEMUSTEXIST);
     ofn.nFilterIndex = 2;
     whenOpens([this](HWND window) {
-        EXPECT_EQ(keyboardWindow(), window);
+        EXPECT_EQ(testing_support::keyboardWindow(), window);
         char caption[64] = "";
         GetWindowText(window, caption, sizeof caption);
         EXPECT_STREQ(caption, "開く"_sj);
@@ -518,7 +486,7 @@ TEST_F(RealFileDialogTest, NoToTheReplaceQuestionKeepsTheDialogOpen) {
 
 TEST_F(RealFileDialogTest, EscapeIsCancel) {
     OPENFILENAME ofn = openRequest(OFN_FILEMUSTEXIST);
-    whenOpens([](HWND) { pressOnScreen(Qt::Key_Escape); });
+    whenOpens([](HWND) { testing_support::pressKeyOnScreen(VK_ESCAPE); });
     EXPECT_FALSE(GetOpenFileName(&ofn));
 }
 
@@ -528,16 +496,16 @@ TEST_F(RealFileDialogTest, AWarningOwnedByTheDialogHasTheKeysAndEscapeClosesItFi
     whenOpens([&](HWND window) {
         whenOpens([window](HWND box) {
             EXPECT_EQ(GetWindow(box, GW_OWNER), window);
-            EXPECT_EQ(keyboardWindow(), box) << "the warning has the keys";
+            EXPECT_EQ(testing_support::keyboardWindow(), box) << "the warning has the keys";
             EXPECT_FALSE(IsWindowEnabled(window)) << "modal to the dialog";
             // Escape answers the warning, not the dialog beneath it.
-            pressOnScreen(Qt::Key_Escape);
+            testing_support::pressKeyOnScreen(VK_ESCAPE);
         });
         enterName(window, "summer.vm");
         ASSERT_EQ(screen.boxes.size(), 1u);
         EXPECT_FALSE(IsWindow(screen.boxes[0]));
-        dialogStayed = IsWindowVisible(window) && IsWindowEnabled(window) && keyboardWindow() == window;
-        pressOnScreen(Qt::Key_Escape);
+        dialogStayed = IsWindowVisible(window) && IsWindowEnabled(window) && testing_support::keyboardWindow() == window;
+        testing_support::pressKeyOnScreen(VK_ESCAPE);
     });
     EXPECT_FALSE(GetOpenFileName(&ofn));
     EXPECT_TRUE(dialogStayed) << "the dialog is back with the keys";
@@ -546,7 +514,7 @@ TEST_F(RealFileDialogTest, AWarningOwnedByTheDialogHasTheKeysAndEscapeClosesItFi
 TEST_F(RealFileDialogTest, EnterAgainAnswersTheWarningInsteadOfRaisingAnother) {
     OPENFILENAME ofn = openRequest(OFN_HIDEREADONLY | OFN_FILEMUSTEXIST);
     whenOpens([this](HWND window) {
-        whenOpens([](HWND) { pressOnScreen(Qt::Key_Return); });
+        whenOpens([](HWND) { testing_support::pressKeyOnScreen(VK_RETURN); });
         enterName(window, "summer.vm");
         enterName(window, "lists/spring.vm");
     });
@@ -564,8 +532,7 @@ TEST_F(RealFileDialogTest, TheReplaceQuestionNeverOutlivesItsDialog) {
     whenOpens([&](HWND window) {
         whenOpens([&](HWND box) {
             // The window manager's close of the dialog under its question does nothing...
-            host::widgetOf(window)->window()->close();
-            host::pumpMessages();
+            testing_support::FileDialogView(window).close();
             EXPECT_TRUE(qtDialogOf(window)->isVisible());
             EXPECT_TRUE(IsWindow(box));
             // ...and when the dialog goes all the same, with its owner, the question goes first.
@@ -582,8 +549,7 @@ TEST_F(RealFileDialogTest, TheReplaceQuestionNeverOutlivesItsDialog) {
 TEST_F(RealFileDialogTest, ClosingTheDialogIsCancel) {
     OPENFILENAME ofn = openRequest(OFN_FILEMUSTEXIST);
     whenOpens([](HWND window) {
-        host::widgetOf(window)->window()->close();
-        host::pumpMessages();
+        testing_support::FileDialogView(window).close();
     });
     EXPECT_FALSE(GetOpenFileName(&ofn));
 }
