@@ -36,6 +36,9 @@ Qt::WindowFlags frameFlags(DWORD style, bool dialogFrame) {
 FrameWidget::FrameWidget(HWND hwnd, DWORD style, bool dialogFrame)
     : QWidget(nullptr, frameFlags(style, dialogFrame)), m_hwnd(hwnd), m_sizable((style & WS_THICKFRAME) != 0) {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // Windows 3.1 always marks the control that has the focus; Qt's styles draw the mark
+    // only once the keyboard has moved the focus in the window, so every window starts so.
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void FrameWidget::setClient(QWidget* client) {

@@ -7,8 +7,12 @@
 
 #include <QGroupBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <qdrawutil.h>
 
 #include <vector>
 
@@ -69,6 +73,53 @@ protected:
     }
 };
 
+// A push button that marks the focus as Windows 3.1 does: a dotted rectangle around its text
+// whenever it has the focus, whether the focus came by key or by mouse.
+class PushButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPushButton::paintEvent(event);
+        if (!hasFocus() || text().isEmpty()) return;
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        QRect label = QStyle::alignedRect(layoutDirection(), Qt::AlignCenter,
+                                          fontMetrics().size(Qt::TextShowMnemonic, text()), contents);
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
+        painter.drawRect(label.adjusted(-2, -1, 1, 0).intersected(contents.adjusted(0, 0, -1, -1)));
+    }
+};
+
+// A group box as Windows draws it: the template's rectangle is the whole box, the frame's
+// top edge runs through the middle of the title, and the title, a little in from the left
+// edge, is drawn on the dialog's background so that it interrupts the frame. Qt's group box
+// would put the title above a frame that starts lower and cut through the controls inside.
+class GroupBox final : public QGroupBox {
+public:
+    GroupBox(const QString& title, QWidget* parent) : QGroupBox(title, parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        constexpr int kTitleInset = 8;
+        QPainter painter(this);
+        QFontMetrics metrics(font());
+        QRect frame = rect().adjusted(0, metrics.height() / 2, 0, 0);
+        qDrawShadeRect(&painter, frame, palette(), true, 1);
+        if (title().isEmpty()) return;
+        QRect titleRect(QPoint(kTitleInset, 0), metrics.size(Qt::TextShowMnemonic, title()));
+        titleRect = titleRect.intersected(rect().adjusted(0, 0, -kTitleInset, 0));
+        painter.fillRect(titleRect, palette().window());
+        style()->drawItemText(&painter, titleRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, palette(),
+                              isEnabled(), title(), QPalette::WindowText);
+    }
+};
+
 // The group of a control runs from the nearest sibling with WS_GROUP at or before it (or
 // the first sibling) up to the next sibling with WS_GROUP.
 std::vector<HWND> groupOf(HWND control) {
@@ -106,15 +157,13 @@ QWidget* createButton(HWND hwnd, const CREATESTRUCT& cs, QWidget* parent) {
     const ButtonType& type = buttonTypeOf(static_cast<DWORD>(cs.style));
     QString text = toQString(cs.lpszName != nullptr ? cs.lpszName : "");
     if (type.kind == ButtonKind::GroupBox) {
-        auto* box = new QGroupBox(text, parent);
-        box->setAttribute(Qt::WA_TransparentForMouseEvents);
-        return box;
+        return new GroupBox(text, parent);
     }
     QAbstractButton* button = nullptr;
     if (type.kind == ButtonKind::Radio) {
         button = new RadioButton(hwnd, type.autoCheck, text, parent);
     } else {
-        auto* push = new QPushButton(text, parent);
+        auto* push = new PushButton(text, parent);
         push->setAutoDefault(false);
         push->setDefault((cs.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
         button = push;

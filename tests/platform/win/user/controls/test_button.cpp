@@ -7,6 +7,8 @@
 #include "platform/win/user/window.h"
 #include "tests/support/control_fixture.h"
 
+#include <QFontMetrics>
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
@@ -195,6 +197,39 @@ TEST_F(ButtonTest, SetStyleMakesAndUnmakesTheDefaultPushButton) {
     SendMessage(ok, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
     EXPECT_EQ(SendMessage(ok, WM_GETDLGCODE, 0, 0), static_cast<LRESULT>(DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON));
     EXPECT_FALSE(push->isDefault());
+}
+
+// Windows 3.1 marks the push button that has the focus with a dotted rectangle around its
+// text, the default button as any other; the mark goes with the focus.
+TEST_F(ButtonTest, TheFocusedPushButtonShowsAFocusMark) {
+    HWND ok = create("BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, 10, 10, 80, 28);
+    HWND cancel = create("BUTTON", "取消"_sj, BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, 100, 10, 80, 28);
+    auto picture = [](HWND button) { return host::widgetOf(button)->grab().toImage(); };
+    QImage okPlain = picture(ok);
+    QImage cancelPlain = picture(cancel);
+    SetFocus(ok);
+    EXPECT_TRUE(picture(ok) != okPlain) << "OK has the focus and its mark";
+    SetFocus(cancel);
+    EXPECT_TRUE(picture(ok) == okPlain) << "OK has lost the focus and its mark";
+    EXPECT_TRUE(picture(cancel) != cancelPlain) << "取消 has the focus and its mark";
+}
+
+// Windows draws a group box's frame from the middle of its title to the bottom of its
+// rectangle, and the title on the background breaks the frame's top edge; the controls that
+// a template places inside the rectangle so stand inside the frame.
+TEST_F(ButtonTest, AGroupBoxFrameRunsThroughTheMiddleOfItsTitle) {
+    HWND box = create("BUTTON", " 表示の順番 "_sj, BS_GROUPBOX, -1, 10, 10, 190, 50);
+    QWidget* w = host::widgetOf(box);
+    QImage image = w->grab().toImage();
+    const int right = image.width() - 4;  // a column right of the title
+    const QRgb background = image.pixel(right, 0);
+    int top = 0;
+    while (top < image.height() && image.pixel(right, top) == background) ++top;
+    EXPECT_NEAR(top, QFontMetrics(w->font()).height() / 2, 1);
+    int bottom = image.height() - 1;
+    while (bottom > top && image.pixel(right, bottom) == background) --bottom;
+    EXPECT_GE(bottom, image.height() - 2) << "the frame ends at the rectangle's bottom";
+    EXPECT_EQ(image.pixel(10, top), background) << "the title's leading blank breaks the frame";
 }
 
 TEST_F(ButtonTest, TextsShowConvertedAndReadBackAsBytes) {
