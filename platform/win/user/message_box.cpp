@@ -11,6 +11,7 @@
 #include "platform/win/user/window_object.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
@@ -130,13 +131,29 @@ INT_PTR boxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 short toUnits(int pixels, int base, int perBase) { return static_cast<short>((pixels * perBase + base - 1) / base); }
 
+// The width of a title bar that shows the whole caption. Windows makes a message box at least
+// that wide. Here the window manager draws the title bar in a font of its own, so the caption
+// is measured in the larger of Windows' caption font (the system font, bold) and the desktop's
+// title font, with room for the title-bar icon and three buttons, each as wide as the title
+// bar is high, and half a button's margin at each end.
+int captionWidth(const QString& caption) {
+    int widest = 0;
+    for (QFont font : {systemDialogFont(), QFontDatabase::systemFont(QFontDatabase::TitleFont)}) {
+        font.setBold(true);
+        widest = std::max(widest, QFontMetrics(font).horizontalAdvance(caption));
+    }
+    return widest + 5 * GetSystemMetrics(SM_CXSIZE);
+}
+
 DialogTemplate layoutBox(LPCSTR text, LPCSTR caption, UINT type, const ButtonSet& buttons, int defaultId,
                          std::string& iconText) {
     QFont font = systemDialogFont();
     QSize base = baseUnitsOf(font);
     QFontMetrics metrics(font);
     QScreen* screen = QGuiApplication::primaryScreen();
-    int maxWidth = (screen ? screen->availableGeometry().width() : 640) * 5 / 8;
+    int screenWidth = screen ? screen->availableGeometry().width() : 640;
+    int maxWidth = screenWidth * 5 / 8;
+    if (!caption) caption = "エラー"_sj;
     QRect textRect = metrics.boundingRect(QRect(0, 0, maxWidth, 100000), Qt::TextWordWrap | Qt::TextExpandTabs,
                                           toQString(text ? text : ""));
     // Everything below is in dialog units (4 per average character width, 8 per height).
@@ -156,11 +173,14 @@ DialogTemplate layoutBox(LPCSTR text, LPCSTR caption, UINT type, const ButtonSet
     const short gap = 6;
     auto count = static_cast<short>(buttons.ids.size());
     short rowCx = static_cast<short>(count * buttonCx + (count - 1) * gap);
-    short cx = std::max<short>(static_cast<short>(textX + textCx + margin), static_cast<short>(rowCx + 2 * margin));
+    // A caption never makes the box, frame included, wider than the screen.
+    auto screenCx = static_cast<short>((screenWidth - 2 * GetSystemMetrics(SM_CXDLGFRAME)) * 4 / base.width());
+    short captionCx = std::min(toUnits(captionWidth(toQString(caption)), base.width(), 4), screenCx);
+    short cx = std::max({static_cast<short>(textX + textCx + margin), static_cast<short>(rowCx + 2 * margin), captionCx});
     short buttonY = static_cast<short>(margin + bodyCy + margin);
 
     DialogTemplate t{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 0, cx,
-                     static_cast<short>(buttonY + buttonCy + margin), caption ? caption : "エラー"_sj, 10, "System", {}};
+                     static_cast<short>(buttonY + buttonCy + margin), caption, 10, "System", {}};
     if (icon) {
         iconText = std::to_string(type & MB_ICONMASK);
         t.items.push_back({WS_CHILD | WS_VISIBLE, margin, margin, iconSize, iconHeight, kIconId, kIconClass, iconText.c_str()});

@@ -47,6 +47,9 @@ int GetSystemMetrics(int index) {
     case SM_CXVSCROLL:
     case SM_CYHSCROLL: return host::metrics().scrollBar;
     case SM_CYCAPTION: return host::metrics().caption;
+    // A title-bar button is as wide as the title bar is high.
+    case SM_CXSIZE:
+    case SM_CYSIZE: return host::metrics().caption;
     case SM_CXBORDER:
     case SM_CYBORDER: return 1;
     case SM_CXDLGFRAME:

@@ -2,7 +2,9 @@
 // modal run with its owner and timers; and the bell behind MessageBeep.
 #include "platform/win/user/message_box.h"
 
+#include "platform/win/host/qt_text.h"
 #include "platform/win/text/sjis_literal.h"
+#include "platform/win/user/dialog_font.h"
 #include "platform/win/user/dialog.h"
 #include "platform/win/user/timer.h"
 #include "platform/win/user/window.h"
@@ -10,6 +12,7 @@
 #include "tests/support/message_recorder.h"
 #include "tests/support/owner_fixture.h"
 
+#include <QFontMetrics>
 #include <QTest>
 #include <QWidget>
 
@@ -103,6 +106,34 @@ TEST_F(MessageBoxTest, TheIconStandsLeftOfTheText) {
         });
         MessageBox(owner, "text", nullptr, MB_OK | icon);
     }
+}
+
+// Windows widens a box whose caption needs more room than its text and buttons: the whole
+// caption shows in the title bar, with the title-bar icon and three buttons beside it.
+TEST_F(MessageBoxTest, IsWideEnoughForItsWholeCaption) {
+    const std::string longCaption = "Windows アプリケーション VELMORA";
+    const std::string endlessCaption(400, 'W');
+    auto widthOf = [this](const std::string& utf8Caption) {
+        int width = 0;
+        modal.expectModal([&](HWND box, host::ModalKind) {
+            RECT r;
+            GetWindowRect(box, &r);
+            width = r.right - r.left;
+            press(box, Qt::Key_Return);
+        });
+        std::string caption = host::fromQString(QString::fromStdString(utf8Caption)).value();
+        MessageBox(owner, "予期しないファイル フォーマットです。"_sj, caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+        return width;
+    };
+    QFont captionFont = host::systemDialogFont();
+    captionFont.setBold(true);
+    int captionNeeds = QFontMetrics(captionFont).horizontalAdvance(QString::fromStdString(longCaption)) +
+                       4 * GetSystemMetrics(SM_CXSIZE);
+    int shortBox = widthOf("エラー");
+    int longBox = widthOf(longCaption);
+    EXPECT_GE(longBox, captionNeeds);
+    EXPECT_GT(longBox, shortBox) << "the short caption leaves the box as its text makes it";
+    EXPECT_LE(widthOf(endlessCaption), GetSystemMetrics(SM_CXSCREEN)) << "no wider than the screen";
 }
 
 TEST_F(MessageBoxTest, EnterAnswersWithTheDefaultButton) {
