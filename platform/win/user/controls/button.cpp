@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -50,6 +51,16 @@ const ButtonType& buttonTypeOf(DWORD style) {
     return kButtonTypes[style & BS_TYPEMASK];
 }
 
+// Windows sets a radio button's text close beside its circle; the application's style would
+// leave a wider gap, which the templates have no room for ("ランダム" fills its 40 units).
+class RadioButtonStyle final : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        if (metric == PM_RadioButtonLabelSpacing) return 4;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
 // A radio button behaves as in Windows rather than as in Qt: it is not exclusive among
 // its Qt siblings, a click never unchecks it, the whole button takes the click, and a
 // double-click notifies BN_DOUBLECLICKED instead of clicking again.
@@ -57,6 +68,8 @@ class RadioButton final : public QRadioButton {
 public:
     RadioButton(HWND window, bool autoCheck, const QString& text, QWidget* parent)
         : QRadioButton(text, parent), hwnd(window), autoCheck(autoCheck) {
+        static RadioButtonStyle* const windowsSpacing = new RadioButtonStyle;
+        setStyle(windowsSpacing);
         setAutoExclusive(false);
     }
 
