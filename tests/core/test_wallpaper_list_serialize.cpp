@@ -117,6 +117,24 @@ TEST_F(ListFileTest, LoadingTakesTheDriveFromTheLowByteAndTheIndexWithItsSign) {
     EXPECT_STREQ(list.m_strDir, "");
 }
 
+// The drive is a signed byte widened with its sign: a drive byte of 0x80 or more, which a
+// list file's low byte can leave there, is written back with FF as its high byte.
+TEST_F(ListFileTest, TheDriveIsWrittenWidenedWithItsSign) {
+    struct Case {
+        int stored;  // the drive word in the file that is loaded
+        std::string written;
+    };
+    const Case cases[] = {
+        {0x0043, bytes({0x43, 0x00})}, {0x007F, bytes({0x7F, 0x00})}, {0x0080, bytes({0x80, 0xFF})},
+        {0x00E0, bytes({0xE0, 0xFF})}, {0x01FF, bytes({0xFF, 0xFF})},
+    };
+    for (const Case& c : cases) {
+        CWallpaperList list;
+        ASSERT_TRUE(load(bytes({0x00, 0x00, 0x00, c.stored & 0xFF, c.stored >> 8, 0x02, 0x00}), list)) << c.stored;
+        EXPECT_EQ(save(list), bytes({0x00, 0x00, 0x00}) + c.written + bytes({0x02, 0x00})) << c.stored;
+    }
+}
+
 TEST_F(ListFileTest, LoadingReplacesThePathsCutsAtAZeroByteAndIgnoresWhatFollows) {
     CWallpaperList list;
     for (const char* p : {"old1", "old2", "old3"}) list.AddTail(p);
