@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -153,8 +155,14 @@ TEST_F(StartupTest, TheCommandLineComesBeforeLastFile) {
 }
 
 TEST_F(StartupTest, ASecondCopyWarnsFinishesItsStartUpAndEndsByItself) {
-    const std::string profile = "[Action]\r\nAuto=1\r\nPeriod=0\r\n[Recent File List]\r\nFile1=C:\\A.VM\r\n";
+    // The integers are not in the form "%d" writes, so that writing any of them back, even
+    // with the value read, would change the file's bytes.
+    const std::string profile =
+        "[Action]\r\nAuto=01\r\nRandom=00\r\nCenter=+0\r\nPeriod=00\r\n[Recent File List]\r\nFile1=C:\\A.VM\r\n";
     writeProfile(profile);
+    // Any write, even of the same bytes, gives the file the time of the write.
+    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 20);
+    std::filesystem::last_write_time(profilePath(), longAgo);
     startAsSecondCopy();
     expectMessageBox([](MessageBoxView& box) {
         EXPECT_EQ(box.text(), "このアプリケーションは複数実行できません"_sj);
@@ -170,6 +178,7 @@ TEST_F(StartupTest, ASecondCopyWarnsFinishesItsStartUpAndEndsByItself) {
     ASSERT_TRUE(initResult());
     ASSERT_NE(mainWindow(), nullptr);
     EXPECT_TRUE(IsIconic(mainWindow()));
+    EXPECT_EQ(document().m_bAuto, 1);
     EXPECT_EQ(document().m_nPeriod, 0);
 
     // The loop ends at once with the quit request start-up left for it, before any tick: a
@@ -181,6 +190,8 @@ TEST_F(StartupTest, ASecondCopyWarnsFinishesItsStartUpAndEndsByItself) {
     EXPECT_TRUE(desktop->calls.empty());
     EXPECT_EQ(readFile(winIniPath()), "<missing>");
     EXPECT_EQ(readFile(profilePath()), profile);
+    EXPECT_TRUE(std::filesystem::last_write_time(profilePath()) == longAgo)
+        << "the second copy wrote the profile, if only the same bytes";
 }
 
 TEST_F(StartupTest, EveryLaunchStateEndsAsAnIconThatIsNotActive) {
