@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "tests/integration/support/desktop_requirements.h"
 #include "tests/integration/support/desktop_session.h"
@@ -51,6 +52,25 @@ std::vector<std::vector<std::string>> commandsWith(const std::string& program, c
             commands.push_back(std::move(command));
     }
     return commands;
+}
+
+// What swaybg is told for one output: "-o OUTPUT" and then its options.
+struct Background {
+    std::string image, mode, colour;
+};
+
+std::map<std::string, Background> outputSettings(const std::vector<std::string>& command) {
+    std::map<std::string, Background> settings;
+    Background* current = nullptr;
+    for (std::size_t i = 1; i + 1 < command.size(); i += 2) {
+        const std::string& option = command[i];
+        const std::string& value = command[i + 1];
+        if (option == "-o") current = &settings[value];
+        else if (current && option == "-i") current->image = value;
+        else if (current && option == "-m") current->mode = value;
+        else if (current && option == "-c") current->colour = value;
+    }
+    return settings;
 }
 
 std::string describe(const std::vector<std::vector<std::string>>& commands) {
@@ -145,7 +165,9 @@ protected:
         return found;
     }
 
-    DesktopSession session{"sway"};
+    // An odd size: swaybg centres a picture at half pixels where the output is an odd number
+    // of pixels wider or higher than it.
+    DesktopSession session{"sway", 639, 479};
     Process* sway = nullptr;
     std::string runtime;
 };
@@ -156,16 +178,23 @@ TEST_F(Sway, SwaybgShowsTheWallpaperCentredThenTiled) {
         EXPECT_EQ(session.waitForPlacement(placement), "") << placementName(placement);
         session.keepScreenshot(placement);
         std::vector<std::vector<std::string>> shown;
-        // swaybg is told the output, the picture and its mode, and keeps the colour set last.
-        const std::vector<std::string> told = {"swaybg", "-o", "*", "-i"};
+        // What swaybg shows on the output: the settings given for it by name, else those for
+        // every output ("*"). Centred, the output gets the desktop composed at its size (which
+        // swaybg centres without a shift of half a pixel, at this odd size); tiled, the bitmap
+        // itself. The colour is the one set last.
+        const bool centred = placement == Placement::Centred;
+        const QSize size = centred ? QSize(session.width(), session.height()) : QSize(64, 48);
         EXPECT_TRUE(waitUntil([&] {
             shown = backgrounds();
-            if (shown.size() != 1 || shown[0].size() < 9) return false;
-            const auto& command = shown[0];
-            return std::equal(told.begin(), told.end(), command.begin()) &&
-                   command[4].starts_with(session.home() + "/.cache/velmora/") && command[5] == "-m" &&
-                   command[6] == (placement == Placement::Centred ? "center" : "tile") && command[7] == "-c" &&
-                   command[8] == "#C0C0C0";
+            if (shown.size() != 1) return false;
+            const auto settings = outputSettings(shown[0]);
+            const auto own = settings.find("HEADLESS-1");
+            const auto it = own != settings.end() ? own : settings.find("*");
+            if (it == settings.end()) return false;
+            const Background& background = it->second;
+            return background.image.starts_with(session.home() + "/.cache/velmora/") &&
+                   QImage(QString::fromStdString(background.image)).size() == size &&
+                   background.mode == (centred ? "center" : "tile") && background.colour == "#C0C0C0";
         })) << placementName(placement) << ": " << describe(shown);
     }
 }

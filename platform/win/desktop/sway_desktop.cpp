@@ -28,26 +28,66 @@ std::string colourText(std::uint32_t colour) {
 
 }  // namespace
 
-std::optional<std::string> swayBackgroundCommand(const std::string& path, Placement placement) {
+std::vector<SwayOutput> parseSwayOutputs(const std::string& json) {
+    std::vector<SwayOutput> outputs;
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(json));
+    for (const auto& entry : document.array()) {
+        const QJsonObject output = entry.toObject();
+        const QJsonObject mode = output.value(QStringLiteral("current_mode")).toObject();
+        SwayOutput found{output.value(QStringLiteral("name")).toString().toStdString(),
+                         mode.value(QStringLiteral("width")).toInt(), mode.value(QStringLiteral("height")).toInt()};
+        // An output turned by a quarter ("90", "flipped-270", ...) shows its mode on its side.
+        const QString transform = output.value(QStringLiteral("transform")).toString();
+        if (transform.endsWith(QLatin1String("90")) || transform.endsWith(QLatin1String("270")))
+            std::swap(found.width, found.height);
+        if (output.value(QStringLiteral("active")).toBool() && !found.name.empty() && found.width > 0 &&
+            found.height > 0)
+            outputs.push_back(std::move(found));
+    }
+    return outputs;
+}
+
+std::optional<std::string> swayBackgroundCommand(const std::string& output, const std::string& path,
+                                                 Placement placement) {
     // Inside double quotes sway still reads a quote or a backslash, and a command ends at a line's end.
-    for (unsigned char c : path)
-        if (c == '"' || c == '\\' || c < 0x20) return std::nullopt;
-    const std::string quoted = "\"" + path + "\"";
-    if (placement == Placement::Tiled) return "output * bg " + quoted + " tile";
-    return "output * bg " + quoted + " center " + colourText(kDesktopColour);
+    for (const std::string* text : {&output, &path})
+        for (unsigned char c : *text)
+            if (c == '"' || c == '\\' || c < 0x20) return std::nullopt;
+    const std::string start = "output \"" + output + "\" bg \"" + path + "\"";
+    if (placement == Placement::Tiled) return start + " tile";
+    return start + " center " + colourText(kDesktopColour);
 }
 
 SwayDesktop::SwayDesktop(std::unique_ptr<SwayIpc> ipc, PictureStore store)
     : m_ipc(std::move(ipc)), m_store(std::move(store)) {}
 
 bool SwayDesktop::setWallpaper(const Picture& picture, Placement placement) {
+    std::vector<SwayOutput> outputs;
+    if (placement == Placement::Centred) {
+        const auto listed = m_ipc->getOutputs();
+        if (!listed || (outputs = parseSwayOutputs(*listed)).empty()) return false;
+    } else {
+        outputs.push_back({"*", 0, 0});
+    }
     auto change = m_store.begin();
-    const auto path = change.add(picture);
-    if (!path) return false;
-    const auto command = swayBackgroundCommand(*path, placement);
-    if (!command) return false;
-    const auto answer = m_ipc->runCommand(*command);
-    if (!answer || !allSucceeded(*answer)) return false;
+    // Centred, each output gets the desktop composed at its size, which swaybg centres
+    // without a shift; tiled, the picture itself tiles every output from its top-left corner.
+    std::string commands;
+    for (const auto& output : outputs) {
+        const auto path = placement == Placement::Centred
+                              ? change.add(DesktopRows(picture, Placement::Centred, output.width, output.height))
+                              : change.add(picture);
+        if (!path) return false;
+        const auto command = swayBackgroundCommand(output.name, *path, placement);
+        if (!command) return false;
+        commands += (commands.empty() ? "" : "; ") + *command;
+    }
+    const auto answer = m_ipc->runCommand(commands);
+    if (!answer || !allSucceeded(*answer)) {
+        // sway runs the commands one by one: outputs set before a refusal show the new pictures.
+        if (answer && outputs.size() > 1) change.keep();
+        return false;
+    }
     change.commit();
     return true;
 }

@@ -14,6 +14,7 @@ namespace {
 
 constexpr char kMagic[] = {'i', '3', '-', 'i', 'p', 'c'};
 constexpr std::uint32_t kRunCommand = 0;
+constexpr std::uint32_t kGetOutputs = 3;
 constexpr std::uint32_t kGetTree = 4;
 constexpr std::size_t kHeaderSize = sizeof kMagic + 2 * sizeof(std::uint32_t);
 constexpr std::uint32_t kLargestAnswer = 1u << 20;
@@ -73,6 +74,7 @@ public:
     SwaySocket(std::string path, std::chrono::milliseconds timeout) : m_path(std::move(path)), m_timeout(timeout) {}
 
     std::optional<std::string> runCommand(const std::string& command) override { return exchange(kRunCommand, command); }
+    std::optional<std::string> getOutputs() override { return exchange(kGetOutputs, {}); }
     std::optional<std::string> getTree() override { return exchange(kGetTree, {}); }
 
 private:

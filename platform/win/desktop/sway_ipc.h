@@ -1,5 +1,5 @@
-// sway's IPC socket (the i3 protocol): a command or a request for the window tree, and the
-// compositor's JSON answer; tests put a recording channel in its place.
+// sway's IPC socket (the i3 protocol): a command or a request for the outputs or the window
+// tree, and the compositor's JSON answer; tests put a recording channel in its place.
 #pragma once
 
 #include <chrono>
@@ -14,6 +14,8 @@ public:
     virtual ~SwayIpc() = default;
     // Sends one RUN_COMMAND message; the JSON answer, or nullopt when the socket failed.
     virtual std::optional<std::string> runCommand(const std::string& command) = 0;
+    // Sends one GET_OUTPUTS message; the JSON list of outputs, or nullopt.
+    virtual std::optional<std::string> getOutputs() = 0;
     // Sends one GET_TREE message; the JSON tree of outputs, workspaces and windows, or nullopt.
     virtual std::optional<std::string> getTree() = 0;
 };

@@ -12,7 +12,8 @@ namespace host::test {
 struct IpcLog {
     std::vector<std::string> commands;
     std::optional<std::string> answer = R"([ { "success": true } ])";
-    std::optional<std::string> tree;  // GET_TREE's answer
+    std::optional<std::string> outputs;  // GET_OUTPUTS' answer
+    std::optional<std::string> tree;     // GET_TREE's answer
 };
 
 class RecordingIpc final : public SwayIpc {
@@ -22,6 +23,7 @@ public:
         m_log.commands.push_back(command);
         return m_log.answer;
     }
+    std::optional<std::string> getOutputs() override { return m_log.outputs; }
     std::optional<std::string> getTree() override { return m_log.tree; }
 
 private:
