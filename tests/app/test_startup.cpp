@@ -6,6 +6,7 @@
 
 #include "platform/afx/afxwin.h"
 #include "platform/win/user/message_box.h"
+#include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +193,25 @@ TEST_F(StartupTest, ASecondCopyWarnsFinishesItsStartUpAndEndsByItself) {
     EXPECT_EQ(readFile(profilePath()), profile);
     EXPECT_TRUE(std::filesystem::last_write_time(profilePath()) == longAgo)
         << "the second copy wrote the profile, if only the same bytes";
+}
+
+// Start-up minimises without activating: the window that was active before Velmora started
+// is active again after it, however Velmora was launched. SW_MINIMIZE would hand the
+// activation on to the next top-level window instead.
+TEST_F(StartupTest, TheWindowActiveBeforeTheStartIsActiveAfterIt) {
+    for (int nCmdShow : {SW_SHOWNORMAL, SW_SHOWMINNOACTIVE, SW_SHOWNOACTIVATE}) {
+        SCOPED_TRACE(nCmdShow);
+        HWND before = CreateWindow(testing_support::recordingClass(), "Program Manager", WS_OVERLAPPEDWINDOW, 0, 0,
+                                   200, 100, nullptr, nullptr, nullptr, nullptr);
+        ShowWindow(before, SW_SHOWNORMAL);
+        ASSERT_EQ(GetActiveWindow(), before);
+        startVelmora("", nCmdShow);
+        ASSERT_NE(mainWindow(), nullptr);
+        EXPECT_TRUE(IsIconic(mainWindow()));
+        EXPECT_EQ(GetActiveWindow(), before);
+        EXPECT_EQ(finish(), 0);
+        DestroyWindow(before);
+    }
 }
 
 TEST_F(StartupTest, EveryLaunchStateEndsAsAnIconThatIsNotActive) {

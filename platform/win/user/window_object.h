@@ -52,6 +52,7 @@ struct Window {
     HINSTANCE instance = nullptr;
     HMENU menu = nullptr;          // a top-level window created with a menu
     HWND lastActivePopup = nullptr;
+    HWND activatedFrom = nullptr;  // the window that was active before this one took the activation
     QPointer<QWidget> widget;      // the client widget
     QPointer<FrameWidget> frame;   // top-level windows
     std::unique_ptr<DialogData> dialog;

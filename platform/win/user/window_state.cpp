@@ -21,26 +21,38 @@ HWND g_focus = nullptr;
 enum class Size { Keep, Normal, Minimized, Maximized };
 
 struct ShowCommand {
-    bool show;      // visible afterwards
+    bool show;          // visible afterwards
     Size size;
-    bool activate;  // becomes the active window
+    bool activate;      // becomes the active window
+    bool activateNext;  // hands the activation to the next top-level window
 };
 
-// What each SW_ value does to a top-level window, as Windows documents it.
+// What each SW_ value does to a top-level window, as Windows documents it. SW_MINIMIZE alone
+// moves the activation on to the next top-level window, even from a window that did not have
+// it; SW_SHOWMINNOACTIVE leaves it where it is.
 ShowCommand showCommand(int cmdShow) {
     switch (cmdShow) {
-    case SW_HIDE: return {false, Size::Keep, false};
-    case SW_SHOWNORMAL: return {true, Size::Normal, true};
-    case SW_SHOWMINIMIZED: return {true, Size::Minimized, true};
-    case SW_SHOWMAXIMIZED: return {true, Size::Maximized, true};
-    case SW_SHOWNOACTIVATE: return {true, Size::Normal, false};
-    case SW_SHOW: return {true, Size::Keep, true};
-    case SW_MINIMIZE: return {true, Size::Minimized, false};
-    case SW_SHOWMINNOACTIVE: return {true, Size::Minimized, false};
-    case SW_SHOWNA: return {true, Size::Keep, false};
-    case SW_RESTORE: return {true, Size::Normal, true};
-    default: return {true, Size::Keep, true};
+    case SW_HIDE: return {false, Size::Keep, false, false};
+    case SW_SHOWNORMAL: return {true, Size::Normal, true, false};
+    case SW_SHOWMINIMIZED: return {true, Size::Minimized, true, false};
+    case SW_SHOWMAXIMIZED: return {true, Size::Maximized, true, false};
+    case SW_SHOWNOACTIVATE: return {true, Size::Normal, false, false};
+    case SW_SHOW: return {true, Size::Keep, true, false};
+    case SW_MINIMIZE: return {true, Size::Minimized, false, true};
+    case SW_SHOWMINNOACTIVE: return {true, Size::Minimized, false, false};
+    case SW_SHOWNA: return {true, Size::Keep, false, false};
+    case SW_RESTORE: return {true, Size::Normal, true, false};
+    default: return {true, Size::Keep, true, false};
     }
+}
+
+// The window SW_MINIMIZE hands the activation to: the next top-level window after this one
+// that is shown, enabled and not an icon; none when there is no such window.
+HWND nextToActivate(HWND hwnd) {
+    for (HWND w = GetWindow(hwnd, GW_HWNDNEXT); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (IsWindowVisible(w) && IsWindowEnabled(w) && !IsIconic(w)) return w;
+    }
+    return nullptr;
 }
 
 DWORD sizeBits(Size size, DWORD style) {
@@ -138,9 +150,20 @@ void showTopLevel(Window& w, const ShowCommand& c) {
     }
     if (c.activate) {
         activate(hwnd);
+    } else if (c.activateNext) {
+        activate(nextToActivate(hwnd));
     } else if (g_active == hwnd && (!c.show || (after & WS_MINIMIZE))) {
-        // An icon that was not asked to be active leaves the activation to its owner.
-        activate(successorOf(findWindow(hwnd)));
+        // An icon that was not asked to be active leaves the activation to its owner; a
+        // window without one gives it back to the window it took it from, as window managers
+        // give the focus back when a window goes.
+        Window* self = findWindow(hwnd);
+        HWND successor = successorOf(self);
+        HWND previous = self->activatedFrom;
+        if (!successor && IsWindow(previous) && IsWindowVisible(previous) && IsWindowEnabled(previous) &&
+            !IsIconic(previous)) {
+            successor = previous;
+        }
+        activate(successor);
     }
 }
 
@@ -165,6 +188,7 @@ void activate(HWND hwnd) {
     if (IsWindow(old)) SendMessage(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(hwnd));
     if (!IsWindow(hwnd) || g_active != hwnd) return;
     if (Window* owner = findWindow(w->owner)) owner->lastActivePopup = hwnd;
+    w->activatedFrom = old;
     if (w->frame && w->frame->isVisible()) {
         raiseFrame(w->frame);
         w->frame->activateWindow();
