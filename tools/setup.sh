@@ -2,6 +2,7 @@
 # Installs the Debian packages Velmora needs to build, run and test, where any is missing,
 # then configures and builds in build/. Shared by run.sh and test.sh.
 #   --desktops  also installs the desktops the integration suite runs (as CI does)
+#   --bench     also installs what bench/floor.sh runs beside Velmora
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,10 +29,13 @@ desktop_packages=(
   sway swaybg grim qt6-wayland
   plasma-workspace plasma-desktop
 )
+# The anchors of the whole-process figures, a window manager and the script's interpreter.
+bench_packages=(feh openbox python3)
 for arg in "$@"; do
   case "$arg" in
     --desktops) packages+=("${desktop_packages[@]}") ;;
-    *) echo "usage: $0 [--desktops]" >&2; exit 2 ;;
+    --bench) packages+=("${bench_packages[@]}") ;;
+    *) echo "usage: $0 [--desktops] [--bench]" >&2; exit 2 ;;
   esac
 done
 missing=()
