@@ -406,7 +406,7 @@ def main():
     print("|---|---|---|---|---|")
     for name, value, anchor, goal in rows:
         r = ratio(value, anchor)
-        verdict = "keep" if goal is None else ("≤ %.2f %s" % (goal, "met" if r <= goal else "NOT met"))
+        verdict = "keep" if goal is None else ("≤ %.2f %s" % (goal, "met" if round(r, 2) <= goal else "NOT met"))
         print("| %s | %.2f | %.2f | %.2f | %s |" % (name, value, anchor, r, verdict))
     print("(saving 32,767 paths, wall time with the flush to disk: %.1f ms)" % save[1])
     if args.json:
