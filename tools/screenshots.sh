@@ -86,6 +86,17 @@ shoot_menu() {
   xdotool key Escape Escape
 }
 
+# Opens a window with the keys after $2, takes it as $1 and closes it with Escape.
+shoot_window() {
+  local name=$1 caption=$2 id
+  shift 2
+  xdotool key "$@"
+  id=$(wait_window "$caption")
+  shoot "$name" "$id"
+  xdotool key Escape
+  wait_gone "$caption"
+}
+
 take_at_scale() {
   local scale=$1 display=:$((90 + RANDOM % 9)) home main id
   home=$(mktemp -d)
@@ -126,23 +137,11 @@ XML
   shoot_menu "menu-wallpaper-${scale}x.png" alt+w "$main"
   shoot_menu "menu-help-${scale}x.png" alt+h "$main"
 
-  xdotool key alt+w e
-  id=$(wait_window '壁紙リストの編集')
-  shoot "edit-list-${scale}x.png" "$id"
-  xdotool key Escape
-  wait_gone '壁紙リストの編集'
+  shoot_window edit-list-${scale}x.png '壁紙リストの編集' alt+w e
 
-  xdotool key alt+w a
-  id=$(wait_window '表示の仕方')
-  shoot "display-options-${scale}x.png" "$id"
-  xdotool key Escape
-  wait_gone '表示の仕方'
+  shoot_window display-options-${scale}x.png '表示の仕方' alt+w a
 
-  xdotool key alt+h Return
-  id=$(wait_window 'About Velmora')
-  shoot "about-${scale}x.png" "$id"
-  xdotool key Escape
-  wait_gone 'About Velmora'
+  shoot_window about-${scale}x.png 'About Velmora' alt+h Return
 
   xdotool key ctrl+o
   id=$(wait_window '開く')
@@ -155,11 +154,7 @@ XML
   xdotool key Return
   wait_gone 'Windows アプリケーション VELMORA'
 
-  xdotool key alt+f a
-  id=$(wait_window '名前を付けて保存')
-  shoot "save-as-${scale}x.png" "$id"
-  xdotool key Escape
-  wait_gone '名前を付けて保存'
+  shoot_window save-as-${scale}x.png '名前を付けて保存' alt+f a
 
   stop_all
 }
