@@ -1,8 +1,10 @@
 // The program harness: runs an application object in the test process on the offscreen
 // platform, with temporary folders and drives, a manual clock, a recording desktop and bell,
 // and acts on its windows as a person would: clicks, list and combo picks, typing, keys,
-// menus, and answers to each modal dialog, message box and file dialog as it opens. A modal
-// UI that the test did not expect, or a loop left waiting, fails the test instead of hanging.
+// menus, and answers to each modal dialog, message box and file dialog as it opens (a file
+// dialog is answered at once, or opens for real and is driven with keys sent where the
+// window system sends them). A modal UI that the test did not expect, or a loop left
+// waiting, fails the test instead of hanging.
 //
 // Texts read from windows are code page 932, as the program holds them. Text typed with
 // typeInto is UTF-8, as the test's source is written; the edit receives it as keystrokes.
