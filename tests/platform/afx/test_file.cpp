@@ -203,7 +203,7 @@ TEST_F(CFileTest, StatusTellsMissingReadOnlyAndFolders) {
     temp.writeFile("work/locked.vm", "1");
     fs::permissions(work() + "/locked.vm", fs::perms::owner_read);
     temp.makeDir("work/folder");
-    test::PermissionsEnforced asAnyUser;
+    // Whoever runs the tests, root included: read-only is the mode bits, not what root may do.
     struct Case {
         const char* path;
         BOOL found;

@@ -101,7 +101,7 @@ TEST_F(SafeSaveTest, FailuresToOpenComeWithTheirCause) {
     temp.writeFile("work/HELD.VM", kOldList);
     CFile reader;
     ASSERT_TRUE(reader.Open("D:\\HELD.VM", kLoad));
-    test::PermissionsEnforced asAnyUser;
+    // Whoever runs the tests, root included: the read-only file is refused by its mode bits.
     struct Case {
         const char* path;
         int cause;
