@@ -179,6 +179,8 @@ TEST_F(FileDialogTest, TheResultCarriesItsOffsetsFilterAndTitle) {
         // 表 ends in the byte 0x5C, which is no separator inside the character.
         {"lists/表.vm", 1, "C:\\lists\\" + std::string("表.vm"_sj), 9, 12, 1},
         {temp().home() + "/lists/spring.vm", 7, "C:\\lists\\spring.vm", 9, 16, 1},
+        // DOS names ignore case: the file is found, and given back spelled as it is.
+        {"LISTS/SPRING.VM", 1, "C:\\lists\\spring.vm", 9, 16, 1},
     };
     for (const Case& c : cases) {
         OPENFILENAME ofn = openRequest(OFN_FILEMUSTEXIST);
@@ -544,6 +546,18 @@ TEST_F(RealFileDialogTest, TheReplaceQuestionNeverOutlivesItsDialog) {
     });
     EXPECT_FALSE(GetSaveFileName(&ofn));
     EXPECT_EQ(screen.boxes.size(), 1u);
+}
+
+TEST_F(RealFileDialogTest, AFolderTypedWithoutCaseOpensInTheDialog) {
+    OPENFILENAME ofn = openRequest(OFN_FILEMUSTEXIST);
+    whenOpens([this](HWND window) {
+        enterName(window, "LISTS");
+        EXPECT_EQ(QDir(qtDialogOf(window)->directory()).absolutePath().toStdString(), temp().home() + "/lists");
+        enterName(window, "SPRING.VM");
+    });
+    ASSERT_TRUE(GetOpenFileName(&ofn));
+    EXPECT_STREQ(file, "C:\\lists\\spring.vm");
+    EXPECT_TRUE(screen.boxes.empty());
 }
 
 TEST_F(RealFileDialogTest, ClosingTheDialogIsCancel) {
