@@ -2,6 +2,7 @@
 
 #include "platform/win/kernel/dos.h"
 #include "platform/win/kernel/file_attributes.h"
+#include "platform/win/kernel/file_replace.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -59,6 +60,8 @@ BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
     Abort();
     std::optional<std::string> hostPath = host::dosToHostPath(lpszFileName ? lpszFileName : "");
     if (!hostPath) return failOpen(pError, CFileException::badPath, -1);
+    // A save of the file that was cut short is undone first, so it is opened whole.
+    host::undoInterruptedSave(*hostPath);
     // O_NONBLOCK only keeps the open itself from waiting (on a FIFO); it is cleared after.
     int oflags = hostAccess(nOpenFlags) | O_CLOEXEC | O_NONBLOCK | ((nOpenFlags & modeCreate) ? O_CREAT : 0);
     int fd = ::open(hostPath->c_str(), oflags, 0666);

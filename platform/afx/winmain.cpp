@@ -4,6 +4,7 @@
 #include "platform/afx/wnd.h"
 #include "platform/win/host/termination.h"
 #include "platform/win/kernel/dos.h"
+#include "platform/win/kernel/file_replace.h"
 #include "platform/win/kernel/instance_lock.h"
 #include "platform/win/text/cp932.h"
 #include "platform/win/user/resources.h"
@@ -53,6 +54,9 @@ void AfxHandleTerminationRequests(BOOL bEnable) {
 BOOL AfxWinStartInstance(HINSTANCE hPrevInstance, LPCSTR lpCmdLine, int nCmdShow) {
     CWinApp* pApp = AfxGetApp();
     if (pApp == nullptr || !AfxWinInit(host::programInstance(), hPrevInstance, lpCmdLine, nCmdShow)) return FALSE;
+    // Saves of an earlier run that a kill or a crash cut short are finished before any
+    // file is read.
+    host::finishInterruptedSaves();
     AfxHandleTerminationRequests(TRUE);
     return pApp->InitInstance();
 }

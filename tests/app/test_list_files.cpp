@@ -1,9 +1,11 @@
 // Wallpaper list files as the user meets them: New, Open and Save through the menu and the
 // file dialogs, the bytes written and read back, the titles, the recent files at exit, the
-// failure messages, a list file cut short (while running and at start-up), and saves that
-// fail on a full disk without costing the list on disk a single byte.
+// failure messages, a list file cut short (while running and at start-up), saves that
+// fail on a full disk without costing the list on disk a single byte, and a save in place
+// killed midway that the next start undoes.
 #include "app/velmora_app.h"
 #include "core/velmora_doc.h"
+#include "platform/afx/safe_save.h"
 #include "res/resource.h"
 #include "tests/app/velmora_fixture.h"
 #include "tests/support/bitmap_files.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -623,6 +626,28 @@ TEST_F(ListFilesTest, TheReplaceQuestionNeverOutlivesItsDialog) {
     EXPECT_EQ(readFile(homePath("A.VM")), kExample);
     EXPECT_EQ(GetActiveWindow(), mainWindow());
     EXPECT_EQ(finish(), 0);
+}
+
+TEST_F(ListFilesTest, ASaveInPlaceKilledMidwayIsUndoneAtTheNextStart) {
+    writeFile(homePath("LISTS/A.VM"), kExample);
+    fs::permissions(homePath("LISTS"), fs::perms::owner_read | fs::perms::owner_exec);
+    // The save of a longer list into the folder that takes no new file, killed halfway.
+    const std::string longList = listFile(std::vector<std::string>(20, "C:\\WALL\\PICTURE.BMP"), "\\WALL", 'C', 0);
+    ASSERT_TRUE(test::killedInChildProcess([&] {
+        test::PermissionsEnforced asAnyUser;
+        CSafeSaveFile file;
+        if (file.Open("C:\\LISTS\\A.VM")) file.Write(longList.data(), static_cast<UINT>(longList.size() / 2));
+        std::raise(SIGKILL);
+    }));
+    ASSERT_NE(readFile(homePath("LISTS/A.VM")), kExample) << "the kill damaged the list";
+    // A start that opens another list, or none, still mends it.
+    start<CVelmoraApp>();
+    EXPECT_EQ(readFile(homePath("LISTS/A.VM")), kExample);
+    openThroughDialog("LISTS/A.VM");
+    EXPECT_EQ(paths(), kExamplePaths);
+    EXPECT_EQ(filesIn("LISTS"), std::set<std::string>{"A.VM"});
+    EXPECT_EQ(finish(), 0);
+    fs::permissions(homePath("LISTS"), fs::perms::owner_all);
 }
 
 }  // namespace

@@ -1,18 +1,25 @@
 // Start-up as a person meets it: the first list from the command line, LastFile or a new
 // list; the display settings read from the profile as they stand; the window ending as an
 // icon whatever the launch asked; a second copy that warns and goes; a first list that cannot
-// be opened ending the program through its normal exit.
+// be opened ending the program through its normal exit; what profile writes killed midway
+// left behind cleared away.
 #include "tests/app/velmora_fixture.h"
 
 #include "platform/afx/afxwin.h"
+#include "platform/win/kernel/file_replace.h"
 #include "platform/win/user/message_box.h"
+#include "tests/support/file_conditions.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace {
@@ -226,6 +233,27 @@ TEST_F(StartupTest, EveryLaunchStateEndsAsAnIconThatIsNotActive) {
         EXPECT_NE(GetActiveWindow(), main);
         EXPECT_EQ(finish(), 0);
     }
+}
+
+TEST_F(StartupTest, TheTemporariesOfProfileWritesKilledMidwayGoAtTheNextStart) {
+    writeProfile("[Action]\r\nPeriod=30\r\n");
+    // A write of WIN.INI (which every wallpaper change makes) killed midway.
+    ASSERT_TRUE(test::killedInChildProcess([&] {
+        host::FileReplacement replacement;
+        if (replacement.begin(winIniPath()) == 0) (void)!::write(replacement.descriptor(), "[Desk", 5);
+        std::raise(SIGKILL);
+    }));
+    auto filesInWindowsDirectory = [this] {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(windowsPath(""))) names.insert(entry.path().filename());
+        names.erase("dosdevices");
+        return names;
+    };
+    ASSERT_EQ(filesInWindowsDirectory().size(), 2u) << "the private profile and a temporary";
+    startVelmora();
+    EXPECT_EQ(document().m_nPeriod, 30);
+    EXPECT_EQ(filesInWindowsDirectory(), std::set<std::string>{std::filesystem::path(profilePath()).filename()});
+    EXPECT_EQ(finish(), 0);
 }
 
 }  // namespace

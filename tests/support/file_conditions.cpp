@@ -46,6 +46,16 @@ int inChildProcess(const std::function<int()>& body) {
     return WEXITSTATUS(status);
 }
 
+bool killedInChildProcess(const std::function<void()>& body) {
+    pid_t child = fork();
+    if (child == 0) {
+        body();
+        _exit(0);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
 PermissionsEnforced::PermissionsEnforced() {
     Capabilities caps = currentCapabilities();
     constexpr unsigned overrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);

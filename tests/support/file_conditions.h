@@ -1,5 +1,5 @@
 // Real file conditions for tests: drive letters mapped to folders of a TempHost, work done
-// in a child process (which holds its own files and locks), and file permissions that hold
+// in a child process (which holds its own files and locks, and may be killed mid-way), and file permissions that hold
 // even when the tests run as root.
 #pragma once
 
@@ -16,6 +16,9 @@ void mapDrive(const TempHost& host, char letter, const std::string& hostFolder);
 
 // Runs body in a child process and gives its exit code (255 when it ended otherwise).
 int inChildProcess(const std::function<int()>& body);
+// Runs body in a child process, which body ends by killing it (raise(SIGKILL)) at the
+// moment it chooses, with everything it holds as it stands; true when the child died so.
+bool killedInChildProcess(const std::function<void()>& body);
 
 // While one lives, file permissions hold for the calling thread even as root: the
 // capabilities that override them leave its effective set and come back at the end.

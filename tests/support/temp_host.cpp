@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kVariables[4] = {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"};
+constexpr const char* kVariables[5] = {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "XDG_STATE_HOME"};
 
 }  // namespace
 
@@ -24,8 +24,8 @@ TempHost::TempHost() {
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     m_root = fs::canonical(pattern).string();
     m_oldCwd = fs::current_path().string();
-    const std::string dirs[4] = {home(), config(), cache(), runtime()};
-    for (int i = 0; i < 4; ++i) {
+    const std::string dirs[5] = {home(), config(), cache(), runtime(), state()};
+    for (int i = 0; i < 5; ++i) {
         const char* old = std::getenv(kVariables[i]);
         m_saved[i] = {kVariables[i], old != nullptr, old ? old : ""};
         fs::create_directories(dirs[i]);

@@ -1,5 +1,5 @@
-// A throw-away host for a test: a temporary folder with its own home, config, cache and
-// runtime folders, which HOME and the XDG variables point at while it lives. The DOS
+// A throw-away host for a test: a temporary folder with its own home, config, cache,
+// runtime and state folders, which HOME and the XDG variables point at while it lives. The DOS
 // state is forgotten on the way in and out, so each test starts like a new process.
 #pragma once
 
@@ -19,6 +19,7 @@ public:
     std::string config() const { return m_root + "/config"; }
     std::string cache() const { return m_root + "/cache"; }
     std::string runtime() const { return m_root + "/runtime"; }
+    std::string state() const { return m_root + "/state"; }
 
     // Creates a folder (with its parents) below the root; returns its full path.
     std::string makeDir(const std::string& relative) const;
@@ -37,7 +38,7 @@ private:
         bool set;
         std::string value;
     };
-    Saved m_saved[4];
+    Saved m_saved[5];
 };
 
 }  // namespace test

@@ -1,5 +1,8 @@
 #include "platform/win/kernel/file_replace.h"
 
+#include "platform/win/kernel/host_dirs.h"
+#include "platform/win/kernel/save_temporary.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -48,19 +51,6 @@ bool refusesNewFiles(int error) {
     return error == EACCES || error == EPERM || error == ENOSPC || error == EDQUOT;
 }
 
-int writeAllAt(int fd, const char* bytes, std::size_t count, off_t offset) {
-    while (count > 0) {
-        ssize_t n = ::pwrite(fd, bytes, count, offset);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        if (n == 0) return ENOSPC;
-        bytes += n;
-        count -= static_cast<std::size_t>(n);
-        offset += n;
-    }
-    return 0;
-}
-
 // Writes at the descriptor's own offset, so that a commit in place knows where the new
 // contents end, and so that a pipe or a device takes them too.
 int writeAll(int fd, std::string_view bytes) {
@@ -99,16 +89,9 @@ void syncFolder(const std::string& folder) {
 }
 
 // A new, empty file beside the target, hidden, with the target's permissions and owner
-// (or, for a new target, the user's usual ones). Its name is short, so that a target whose
-// name is as long as names may be still gets one.
+// (or, for a new target, the user's usual ones).
 int createBeside(const std::string& target, const struct stat* old, std::string& temporary, int& fd) {
-    std::string stem = folderOf(target) + "/.velmora-save-" + std::to_string(::getpid()) + "-";
-    for (int attempt = 0;; ++attempt) {
-        temporary = stem + std::to_string(attempt);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) break;
-        if (errno != EEXIST || attempt == 99) return errno;
-    }
+    if (int error = createTemporary(folderOf(target), 0666, temporary, fd); error != 0) return error;
     if (old == nullptr) return 0;
     if (::fchmod(fd, old->st_mode & 07777) != 0) {
         int error = errno;
@@ -131,6 +114,10 @@ FileReplacement::~FileReplacement() {
 int FileReplacement::begin(const std::string& hostPath) {
     if (m_way != Way::none) abandon();
     if (int error = followLinks(hostPath, m_target); error != 0) return error;
+    // What an earlier save of this file, or of another in its folder, left when it was
+    // cut short goes first.
+    removeStaleTemporaries(folderOf(m_target));
+    undoInterruptedSaveOf(m_target);
 
     // The existing file must be writable; O_NONBLOCK keeps the open from waiting on a pipe.
     struct stat old {};
@@ -167,6 +154,12 @@ int FileReplacement::begin(const std::string& hostPath) {
         release();
         return readError;
     }
+    // The old bytes must be safe on the disk before the first new one goes in; where
+    // they cannot be, the file is not written at all.
+    if (m_record.begin(m_target, old, std::string_view(m_oldBytes.data(), m_oldBytes.size())) != 0) {
+        release();
+        return EACCES;
+    }
     m_way = Way::inPlace;
     m_fd = m_targetFd;
     return 0;
@@ -189,6 +182,7 @@ int FileReplacement::commit() {
         off_t end = ::lseek(m_fd, 0, SEEK_CUR);
         if (end < 0 || ::ftruncate(m_fd, end) != 0) error = errno;
         if (error == 0) error = syncFile(m_fd);
+        if (error == 0) error = m_record.finish();
         break;
     }
     case Way::device:
@@ -214,11 +208,8 @@ void FileReplacement::abandon() {
         ::unlink(m_temporary.c_str());
         break;
     case Way::inPlace:
-        // The old bytes go back over the blocks they had, so even a full disk takes them.
-        if (writeAllAt(m_fd, m_oldBytes.data(), m_oldBytes.size(), 0) == 0) {
-            (void)::ftruncate(m_fd, static_cast<off_t>(m_oldBytes.size()));
-        }
-        ::fsync(m_fd);
+        // Old bytes that could not go back stay in the record, for the next start.
+        if (restoreBytes(m_fd, std::string_view(m_oldBytes.data(), m_oldBytes.size())) == 0) (void)m_record.finish();
         break;
     }
     release();
@@ -232,6 +223,17 @@ void FileReplacement::release() {
     m_temporary.clear();
     m_oldBytes.clear();
     m_oldBytes.shrink_to_fit();
+    m_record.keep();
+}
+
+void undoInterruptedSave(const std::string& hostPath) {
+    std::string target;
+    if (followLinks(hostPath, target) == 0) undoInterruptedSaveOf(target);
+}
+
+void finishInterruptedSaves() {
+    undoInterruptedSaves();
+    removeStaleTemporaries(windowsDirectory());
 }
 
 int replaceFile(const std::string& hostPath, std::string_view bytes) {

@@ -1,8 +1,12 @@
 // Replacing a host file so that a failed write never destroys it: the new contents go to a
 // new file beside it, reach the disk, and take the old file's name only once all of them
-// are written. Where the folder takes no new file, the file is written in place and its old
-// bytes are put back when the write fails.
+// are written. Where the folder takes no new file, the file is written in place, once its
+// old bytes are recorded on the disk, and they are put back when the write fails or, after
+// a kill or a crash, at the next start or open. Either way the file holds its old bytes or
+// all the new ones.
 #pragma once
+
+#include "platform/win/kernel/save_record.h"
 
 #include <string>
 #include <string_view>
@@ -23,7 +27,7 @@ public:
     // stay too. Until the end the file is locked as an exclusive opener locks it. Returns
     // 0, or the host error (errno): the file cannot be written (a read-only file, a
     // directory), another opener holds it, or the folder takes no new file and there is no
-    // file to write in place.
+    // file to write in place, or its old bytes cannot be recorded (EACCES).
     int begin(const std::string& hostPath);
     // Where the new contents are written, from the start; -1 when nothing was begun.
     int descriptor() const { return m_fd; }
@@ -49,7 +53,15 @@ private:
     std::string m_target;          // the file replaced, links resolved
     std::string m_temporary;       // the new file beside it (beside)
     std::vector<char> m_oldBytes;  // the target's contents before (inPlace)
+    SaveRecord m_record;           // the same on the disk (inPlace)
 };
+
+// Puts back the old bytes of the file at hostPath (through links) when an in-place save
+// of it was cut short and its writer is gone; done before the file is read.
+void undoInterruptedSave(const std::string& hostPath);
+// What saves cut short left behind, for the start of the program: every in-place save
+// undone, and the temporaries of profile writes whose writers are gone removed.
+void finishInterruptedSaves();
 
 // Replaces the file's contents with the bytes in one FileReplacement: 0, or the host error
 // with the old contents kept.

@@ -28,10 +28,10 @@ void makeDirectories(const std::string& path, mode_t mode) {
     }
 }
 
-std::string underXdg(const char* variable, const char* fallback) {
+std::string underXdg(const char* variable, const char* fallback, mode_t mode = 0777) {
     const char* base = absoluteEnv(variable);
     std::string dir = (base ? std::string(base) : homeDirectory() + fallback) + "/velmora";
-    makeDirectories(dir, 0777);
+    makeDirectories(dir, mode);
     return dir;
 }
 
@@ -46,6 +46,9 @@ std::string homeDirectory() {
 std::string windowsDirectory() { return underXdg("XDG_CONFIG_HOME", "/.config"); }
 
 std::string cacheDirectory() { return underXdg("XDG_CACHE_HOME", "/.cache"); }
+
+// It holds the old contents of lists being saved, which are the user's alone.
+std::string stateDirectory() { return underXdg("XDG_STATE_HOME", "/.local/state", 0700); }
 
 std::string runtimeDirectory() {
     if (const char* dir = absoluteEnv("XDG_RUNTIME_DIR")) {

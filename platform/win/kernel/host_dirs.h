@@ -1,6 +1,6 @@
 // The host folders that stand in for the places Windows kept things: the Windows directory
 // (profiles and the drive map), the cache (the desktop picture) and the runtime folder
-// (the instance lock). Each is read from the environment at every call and created, with
+// (the instance lock); and Velmora's own state folder (the records of saves under way). Each is read from the environment at every call and created, with
 // its missing parents, when it does not exist yet.
 #pragma once
 
@@ -12,6 +12,8 @@ namespace host {
 std::string windowsDirectory();
 // $XDG_CACHE_HOME/velmora, or ~/.cache/velmora.
 std::string cacheDirectory();
+// $XDG_STATE_HOME/velmora, or ~/.local/state/velmora (mode 0700).
+std::string stateDirectory();
 // $XDG_RUNTIME_DIR, or /tmp/velmora-<uid> (mode 0700).
 std::string runtimeDirectory();
 

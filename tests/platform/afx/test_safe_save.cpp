@@ -1,7 +1,8 @@
 // The save that never destroys a file: what an archive writes through it reaches the file
 // only on Close, a failed open names its cause, and when the disk fills (a real full
 // device, or a real file size limit) the old file keeps every byte and no stray file is
-// left, in a folder that takes new files and in one that does not.
+// left, in a folder that takes new files and in one that does not; a save in place killed
+// midway is undone when the file is next opened.
 #include "platform/afx/safe_save.h"
 
 #include "platform/afx/archive.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -185,6 +187,26 @@ TEST_F(SafeSaveTest, AFolderThatTakesNoNewFileStillTakesASaveOverItsList) {
         EXPECT_EQ(openCause("D:\\OTHER.VM"), CFileException::accessDenied);
     }
     EXPECT_EQ(read("LIST.VM"), kOldList);
+    EXPECT_EQ(names(), std::set<std::string>{"LIST.VM"});
+}
+
+TEST_F(SafeSaveTest, ASaveInPlaceKilledMidwayIsUndoneWhenTheFileIsNextOpened) {
+    const std::string oldList(5000, 'o');
+    const std::string newList(8000, 'n');
+    temp.writeFile("work/LIST.VM", oldList);
+    lockFolder();
+    ASSERT_TRUE(test::killedInChildProcess([&] {
+        test::PermissionsEnforced asAnyUser;
+        CSafeSaveFile file;
+        if (file.Open("D:\\LIST.VM")) file.Write(newList.data(), 3000);
+        std::raise(SIGKILL);
+    }));
+    ASSERT_EQ(read("LIST.VM"), std::string(3000, 'n') + std::string(2000, 'o')) << "the kill damaged the file";
+    CFile reader;
+    ASSERT_TRUE(reader.Open("D:\\list.vm", kLoad));
+    std::string bytes(6000, '\0');
+    bytes.resize(reader.Read(bytes.data(), static_cast<UINT>(bytes.size())));
+    EXPECT_EQ(bytes, oldList);
     EXPECT_EQ(names(), std::set<std::string>{"LIST.VM"});
 }
 

@@ -1,7 +1,9 @@
 // Replacing a host file: the new contents appear only on commit, the old ones stay on
 // abandon, links stay links, permissions stay, a file another holds or a read-only one is
 // refused, and a folder that takes no new file is written in place with the old bytes put
-// back on failure. Every case also checks that no stray file is left in the folder.
+// back on failure, or after a kill at the next open. What a killed writer leaves goes at
+// the next save; what a running writer has stays. Every case also checks that no stray
+// file is left in the folder.
 #include "platform/win/kernel/file_replace.h"
 
 #include "tests/support/file_conditions.h"
@@ -14,9 +16,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <sys/wait.h>
 
 namespace {
 
@@ -42,6 +46,16 @@ protected:
     static ino_t inode(const std::string& hostPath) {
         struct stat st {};
         return ::stat(hostPath.c_str(), &st) == 0 ? st.st_ino : 0;
+    }
+
+    // The names in Velmora's state folder, where in-place saves keep their records.
+    std::set<std::string> records() const {
+        std::set<std::string> out;
+        std::error_code ignored;
+        for (const auto& entry : fs::directory_iterator(temp.state() + "/velmora", ignored)) {
+            out.insert(entry.path().filename());
+        }
+        return out;
     }
 
     // Makes the work folder refuse new files, as a folder the user may not write does.
@@ -265,6 +279,183 @@ TEST_F(FileReplaceTest, CommittingTwiceOrUnbegunFails) {
     EXPECT_EQ(replacement.commit(), 0);
     EXPECT_EQ(replacement.commit(), EBADF);
     EXPECT_EQ(read("LIST.VM"), "");
+}
+
+// A save in another process that has begun and written `written`, and waits there until
+// it is told to commit (or is killed).
+class RunningSave {
+public:
+    RunningSave(const std::string& hostPath, const std::string& written) {
+        int report[2];
+        int go[2];
+        if (::pipe(report) != 0 || ::pipe(go) != 0) return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(report[0]);
+            ::close(go[1]);
+            test::PermissionsEnforced asAnyUser;
+            host::FileReplacement replacement;
+            bool began = replacement.begin(hostPath) == 0 &&
+                         ::write(replacement.descriptor(), written.data(), written.size()) == ssize_t(written.size());
+            char state = began ? 'w' : 'f';
+            if (::write(report[1], &state, 1) != 1) _exit(2);
+            char ignored;
+            while (::read(go[0], &ignored, 1) < 0) {
+            }
+            _exit(replacement.commit());
+        }
+        ::close(report[1]);
+        ::close(go[0]);
+        m_go = go[1];
+        char state = 0;
+        m_writing = ::read(report[0], &state, 1) == 1 && state == 'w';
+        ::close(report[0]);
+    }
+    ~RunningSave() { commit(); }
+
+    bool writing() const { return m_writing; }
+    // Lets the save commit, and waits for it: its result.
+    int commit() {
+        if (m_pid <= 0) return -1;
+        ::close(m_go);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_go = -1;
+    bool m_writing = false;
+};
+
+TEST_F(FileReplaceTest, AnInPlaceSaveKilledAtAnyMomentIsUndoneAtTheNextOpen) {
+    const std::string oldBytes(70000, 'o');
+    const std::string newBytes = std::string(50000, 'n') + std::string(30000, 'N');
+    struct Moment {
+        const char* name;
+        std::size_t written;  // new bytes in the file when the kill comes
+    };
+    const Moment moments[] = {
+        {"begun, nothing written", 0},
+        {"halfway through the new bytes", 40000},
+        {"every new byte written, not committed", newBytes.size()},
+    };
+    for (const Moment& m : moments) {
+        emptyWork();
+        write("LIST.VM", oldBytes);
+        lockFolder();
+        bool killed = test::killedInChildProcess([&] {
+            test::PermissionsEnforced asAnyUser;
+            host::FileReplacement replacement;
+            if (replacement.begin(path("LIST.VM")) == 0) writeBytes(replacement, newBytes.substr(0, m.written));
+            std::raise(SIGKILL);
+        });
+        ASSERT_TRUE(killed) << m.name;
+        if (m.written == 40000) {
+            ASSERT_NE(read("LIST.VM"), oldBytes) << "the kill left the file damaged";
+            ASSERT_NE(read("LIST.VM"), newBytes) << "the kill left the file damaged";
+        }
+        EXPECT_EQ(records().size(), 1u) << m.name;
+        host::undoInterruptedSave(path("LIST.VM"));
+        EXPECT_EQ(read("LIST.VM"), oldBytes) << m.name;
+        EXPECT_EQ(names(), std::set<std::string>{"LIST.VM"}) << m.name;
+        EXPECT_TRUE(records().empty()) << m.name << ": the record is gone once used";
+    }
+}
+
+TEST_F(FileReplaceTest, AnInPlaceSaveKilledIsUndoneThroughALinkAndByTheNextSave) {
+    temp.makeDir("work");
+    write("real.vm", "the old list");
+    fs::create_symlink("real.vm", path("LINK.VM"));
+    lockFolder();
+    ASSERT_TRUE(test::killedInChildProcess([&] {
+        test::PermissionsEnforced asAnyUser;
+        host::FileReplacement replacement;
+        if (replacement.begin(path("real.vm")) == 0) writeBytes(replacement, "a ne");
+        std::raise(SIGKILL);
+    }));
+    ASSERT_EQ(read("real.vm"), "a neold list");
+    host::undoInterruptedSave(path("LINK.VM"));
+    EXPECT_EQ(read("real.vm"), "the old list") << "an open through a link finds the file's record";
+
+    ASSERT_TRUE(test::killedInChildProcess([&] {
+        test::PermissionsEnforced asAnyUser;
+        host::FileReplacement replacement;
+        if (replacement.begin(path("real.vm")) == 0) writeBytes(replacement, "a ne");
+        std::raise(SIGKILL);
+    }));
+    {
+        // The next save of the file begins from its old bytes, and its own record stands alone.
+        test::PermissionsEnforced asAnyUser;
+        host::FileReplacement replacement;
+        ASSERT_EQ(replacement.begin(path("LINK.VM")), 0);
+        EXPECT_EQ(read("real.vm"), "the old list");
+        EXPECT_EQ(records().size(), 1u);
+        ASSERT_TRUE(writeBytes(replacement, "a new list, in full"));
+        ASSERT_EQ(replacement.commit(), 0);
+    }
+    EXPECT_EQ(read("real.vm"), "a new list, in full");
+    EXPECT_TRUE(records().empty());
+    EXPECT_EQ(names(), (std::set<std::string>{"LINK.VM", "real.vm"}));
+}
+
+TEST_F(FileReplaceTest, ASaveStillRunningIsNeverUndone) {
+    temp.makeDir("work");
+    write("LIST.VM", "the old list");
+    lockFolder();
+    RunningSave other(path("LIST.VM"), "a new list, still being written");
+    ASSERT_TRUE(other.writing());
+    host::undoInterruptedSave(path("LIST.VM"));
+    EXPECT_EQ(read("LIST.VM"), "a new list, still being written");
+    EXPECT_EQ(records().size(), 1u);
+    EXPECT_EQ(other.commit(), 0);
+    EXPECT_EQ(read("LIST.VM"), "a new list, still being written");
+    EXPECT_TRUE(records().empty());
+}
+
+TEST_F(FileReplaceTest, AnInPlaceSaveWhoseOldBytesCannotBeKeptIsRefused) {
+    write("LIST.VM", "the old list");
+    lockFolder();
+    // A state folder that cannot be made: its parent is a file.
+    temp.writeFile("statefile", "");
+    setenv("XDG_STATE_HOME", (temp.root() + "/statefile").c_str(), 1);
+    test::PermissionsEnforced asAnyUser;
+    host::FileReplacement replacement;
+    EXPECT_EQ(replacement.begin(path("LIST.VM")), EACCES);
+    EXPECT_EQ(replacement.descriptor(), -1);
+    EXPECT_EQ(read("LIST.VM"), "the old list");
+    EXPECT_EQ(names(), std::set<std::string>{"LIST.VM"});
+}
+
+TEST_F(FileReplaceTest, TemporariesOfKilledWritersGoAtTheNextSaveInTheirFolder) {
+    write("LIST.VM", "the old list");
+    write("OTHER.VM", "another list");
+    RunningSave running(path("RUNNING.VM"), "being written");
+    ASSERT_TRUE(running.writing());
+    auto temporaries = [&] {
+        std::set<std::string> out;
+        for (const std::string& name : names()) {
+            if (name.rfind(".velmora-save-", 0) == 0) out.insert(name);
+        }
+        return out;
+    };
+    const std::set<std::string> runningOnly = temporaries();
+    ASSERT_EQ(runningOnly.size(), 1u);
+    // A save killed as it wrote beside its file.
+    ASSERT_TRUE(test::killedInChildProcess([&] {
+        host::FileReplacement replacement;
+        if (replacement.begin(path("OTHER.VM")) == 0) writeBytes(replacement, "half a new");
+        std::raise(SIGKILL);
+    }));
+    ASSERT_EQ(temporaries().size(), 2u) << "the killed writer left its temporary, and took no running one's";
+    ASSERT_EQ(host::replaceFile(path("LIST.VM"), "the new list"), 0);
+    EXPECT_EQ(read("LIST.VM"), "the new list");
+    EXPECT_EQ(read("OTHER.VM"), "another list");
+    EXPECT_EQ(temporaries(), runningOnly) << "only the running writer's temporary stays";
+    EXPECT_EQ(running.commit(), 0);
+    EXPECT_EQ(names(), (std::set<std::string>{"LIST.VM", "OTHER.VM", "RUNNING.VM"}));
 }
 
 }  // namespace
