@@ -1,0 +1,48 @@
+#include "fuzz/fuzz_host.h"
+
+#include "platform/win/kernel/dos.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fuzz {
+
+const test::TempHost& host() {
+    static const test::TempHost* made = [] {
+        namespace fs = std::filesystem;
+        // A run writes thousands of files and every save is flushed to the disk: the host
+        // lives in memory where the machine has such a folder.
+        if (access("/dev/shm", W_OK) == 0) setenv("TMPDIR", "/dev/shm", 1);
+        static test::TempHost temp;
+        // A drive map of its own before the first DOS call, so that no fuzzed path walks
+        // the whole machine through the drive Z a first run would map to /.
+        std::string devices = temp.makeDir("config/velmora/dosdevices");
+        fs::create_symlink(temp.home(), devices + "/c:");
+        fs::create_symlink(temp.makeDir("data"), devices + "/d:");
+        temp.makeDir("home/WALL/Spring");
+        temp.makeDir("home/\xE5\xA3\x81\xE7\xB4\x99");  // 壁紙
+        temp.makeDir("home/\xE3\x82\xBD\xE3\x83\x95\xE3\x83\x88");  // ソフト: its trail byte is 0x5C
+        temp.writeFile("home/WALL/sea.bmp", "BM");
+        // The working directory stays (it is on no drive, so DOS starts at C:\), and with it
+        // the meaning of the relative paths the fuzzer was given.
+        host::resetDosState();
+        return &temp;
+    }();
+    return *made;
+}
+
+std::string writeInput(const std::string& relative, const std::uint8_t* data, std::size_t size) {
+    return host().writeFile(relative, std::string(reinterpret_cast<const char*>(data), size));
+}
+
+void require(bool holds, const char* property) {
+    if (holds) return;
+    std::fprintf(stderr, "property broken: %s\n", property);
+    std::abort();
+}
+
+}  // namespace fuzz
