@@ -28,6 +28,9 @@ struct LoadedIcon {
     const ResourceSet* set;
     WORD id;
     QImage image;
+    // Made at the first showing and kept: Qt caches the pixmaps an icon draws under the
+    // icon's own key, so a new QIcon at every showing would add a cache entry each time.
+    QIcon icon;
 };
 std::map<std::uintptr_t, LoadedIcon>& loadedIcons() {
     static std::map<std::uintptr_t, LoadedIcon> icons;
@@ -122,8 +125,11 @@ QImage imageOf(HICON icon) {
 }
 
 QIcon iconOf(HICON icon) {
-    QImage image = imageOf(icon);
-    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+    auto it = loadedIcons().find(reinterpret_cast<std::uintptr_t>(icon));
+    if (it == loadedIcons().end()) return QIcon();
+    LoadedIcon& loaded = it->second;
+    if (loaded.icon.isNull()) loaded.icon = QIcon(QPixmap::fromImage(loaded.image));
+    return loaded.icon;
 }
 
 }  // namespace host

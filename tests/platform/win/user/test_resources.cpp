@@ -18,6 +18,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -245,6 +246,22 @@ TEST_F(DialogResourcesTest, IconOfGivesTheIconAtItsSize) {
     ASSERT_FALSE(icon.isNull());
     EXPECT_EQ(icon.pixmap(QSize(4, 3)).toImage().pixel(3, 0), 0xFF0000FFu);
     EXPECT_TRUE(host::iconOf(nullptr).isNull());
+}
+
+// Qt keeps the pixmaps it draws in a cache: a dialog opened again must show the pixmap it
+// showed before rather than add another, or every opening of the About box takes memory.
+TEST_F(DialogResourcesTest, AnIconShownAgainIsTheSamePixmap) {
+    std::vector<qint64> shown;
+    for (int i = 0; i < 2; ++i) {
+        HWND dialog = CreateDialogParam(host::programInstance(), MAKEINTRESOURCE(101), nullptr, nullptr, 0);
+        ASSERT_NE(dialog, nullptr);
+        auto* label = qobject_cast<QLabel*>(host::widgetOf(GetDlgItem(dialog, -1)));
+        ASSERT_NE(label, nullptr);
+        ASSERT_FALSE(label->pixmap().isNull());
+        shown.push_back(label->pixmap().cacheKey());
+        DestroyWindow(dialog);
+    }
+    EXPECT_EQ(shown[0], shown[1]);
 }
 
 }  // namespace
