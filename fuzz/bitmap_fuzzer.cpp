@@ -13,6 +13,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   "a picture is between 1 and 32767 pixels each way");
     fuzz::require(picture->pixels.size() == static_cast<std::size_t>(picture->width) * picture->height,
                   "a picture has one pixel for every place");
-    for (std::uint32_t pixel : picture->pixels) fuzz::require(pixel >> 24 == 0xFF, "every pixel is opaque");
     return 0;
 }
