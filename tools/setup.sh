@@ -3,6 +3,7 @@
 # then configures and builds in build/. Shared by run.sh and test.sh.
 #   --desktops  also installs the desktops the integration suite runs (as CI does)
 #   --bench     also installs what bench/floor.sh runs beside Velmora
+#   --sanitize  also installs clang and its sanitizer and fuzzer runtimes (for test.sh --sanitize)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,11 +32,14 @@ desktop_packages=(
 )
 # The anchors of the whole-process figures, a window manager and the script's interpreter.
 bench_packages=(feh openbox python3)
+# clang 16: Debian's clang 14 crashes on the compile-time Shift-JIS literals.
+sanitize_packages=(clang-16 libclang-rt-16-dev)
 for arg in "$@"; do
   case "$arg" in
     --desktops) packages+=("${desktop_packages[@]}") ;;
     --bench) packages+=("${bench_packages[@]}") ;;
-    *) echo "usage: $0 [--desktops] [--bench]" >&2; exit 2 ;;
+    --sanitize) packages+=("${sanitize_packages[@]}") ;;
+    *) echo "usage: $0 [--desktops] [--bench] [--sanitize]" >&2; exit 2 ;;
   esac
 done
 missing=()
