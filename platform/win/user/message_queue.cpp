@@ -46,6 +46,12 @@ bool g_callPosted = false;
 
 std::vector<const std::function<bool(MSG&)>*> g_filters;
 
+// True when Qt's events were just processed (a pass or a wait) and no window or timer
+// procedure has run since: the next pass would find only what arrived in the last few
+// microseconds, which the next wait takes at once, so on a real clock it is left out once.
+// An idle tick then runs Qt's loop once, in the wait, and once after the dispatch.
+bool g_hostEventsFresh = false;
+
 bool inRange(UINT message, UINT filterMin, UINT filterMax) {
     if (filterMin == 0 && filterMax == 0) return true;
     return message >= filterMin && message <= filterMax;
@@ -86,8 +92,13 @@ void redeliverInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void processHostEvents() {
+    if (std::exchange(g_hostEventsFresh, false) && currentClock().isReal()) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return;
+    }
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    g_hostEventsFresh = true;
 }
 
 bool takeMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, bool remove, bool withQuit) {
@@ -129,19 +140,27 @@ void waitForMessages() {
         observer->idle();
         return;
     }
-    // One timer armed for the next due Windows timer is the only wake-up while idle.
+    // One timer armed for the next due Windows timer is the only wake-up while idle. It stays
+    // armed across waits that end early for the same due time, and is armed again only when
+    // the next due time moves.
     static QTimer* wake = [] {
         auto* t = new QTimer(QCoreApplication::instance());
         t->setSingleShot(true);
         t->setTimerType(Qt::PreciseTimer);
         return t;
     }();
-    if (auto due = nextTimerDue(); due && currentClock().isReal()) {
-        std::uint64_t now = currentClock().nowMs();
-        wake->start(static_cast<int>(std::min<std::uint64_t>(*due > now ? *due - now : 0, 1u << 30)));
+    static std::uint64_t armedFor = 0;
+    if (auto due = nextTimerDue()) {
+        if (!wake->isActive() || armedFor != *due) {
+            std::uint64_t now = currentClock().nowMs();
+            wake->start(static_cast<int>(std::min<std::uint64_t>(*due > now ? *due - now : 0, 1u << 30)));
+            armedFor = *due;
+        }
+    } else {
+        wake->stop();
     }
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    wake->stop();
+    g_hostEventsFresh = true;
 }
 
 void resetQueueForTesting() {
@@ -232,6 +251,7 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     host::Window* w = host::findWindow(hwnd);
     bool posted = std::exchange(host::g_nextCallPosted, false);
     if (!w || !w->proc) return 0;
+    host::g_hostEventsFresh = false;
     bool outer = std::exchange(host::g_callPosted, posted);
     LRESULT result = w->proc(hwnd, message, wParam, lParam);
     host::g_callPosted = outer;
@@ -270,6 +290,7 @@ BOOL TranslateMessage(const MSG* msg) {
 
 LRESULT DispatchMessage(const MSG* msg) {
     if (msg->message == WM_TIMER && msg->lParam != 0) {
+        host::g_hostEventsFresh = false;
         auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
         proc(msg->hwnd, WM_TIMER, static_cast<UINT>(msg->wParam), GetTickCount());
         return 0;
