@@ -36,6 +36,12 @@ void closeMainWindow() {
     }
 }
 
+// The first code the process runs, before the libraries' own start-up (from the executable's
+// pre-initialization array): from here on a signal to end the program ends it through its
+// exit step. Only the loading of the program itself comes earlier.
+void holdEarly(int, char**, char**) { host::holdTerminationRequests(); }
+[[gnu::used, gnu::section(".preinit_array")]] void (*const g_holdEarly)(int, char**, char**) = holdEarly;
+
 }  // namespace
 
 CString AfxCommandLineOf(int argc, char** argv) {
@@ -72,6 +78,7 @@ int AfxWinRunInstance(BOOL bStarted) {
 }
 
 int AfxWinMain(int argc, char** argv) {
+    host::holdTerminationRequests();
     host::initHost(argc, argv);
     HINSTANCE hPrevInstance = host::otherInstanceRunning(static_cast<LPCSTR>(AfxGetModuleTitle()))
                                   ? host::programInstance()

@@ -19,7 +19,7 @@ int AfxWinRunInstance(BOOL bStarted);
 // others in code page 932.
 CString AfxCommandLineOf(int argc, char** argv);
 
-// While enabled, SIGTERM, SIGINT and the end of the desktop session close the main window
-// as its Close does; while a modal dialog or message box is open they end the message loops
+// While enabled, SIGTERM, SIGINT, SIGHUP and the end of the desktop session close the main
+// window as its Close does (one that came earlier in the start-up does so once the loop runs); while a modal dialog or message box is open they end the message loops
 // instead, and the main window goes when the run is over.
 void AfxHandleTerminationRequests(BOOL bEnable);

@@ -650,4 +650,23 @@ TEST_F(ListFilesTest, ASaveInPlaceKilledMidwayIsUndoneAtTheNextStart) {
     fs::permissions(homePath("LISTS"), fs::perms::owner_all);
 }
 
+TEST_F(ListFilesTest, UnderAFileSizeLimitASaveGivesTheFullDiskMessageAndKeepsTheList) {
+    // As a shell's `ulimit -f` leaves it: a write past the limit raises SIGXFSZ, which ends
+    // a program that takes no care of it.
+    std::signal(SIGXFSZ, SIG_DFL);
+    const std::string longList = listFile(std::vector<std::string>(20, "C:\\WALL\\PICTURE.BMP"), "\\WALL", 'C', 0);
+    const std::string shortList = listFile({}, "\\", 'C', 0);
+    writeFile(homePath("LISTS/A.VM"), longList);
+    start<CVelmoraApp>("C:\\LISTS\\A.VM");
+    writeFile(homePath("LISTS/A.VM"), shortList);
+    expectFailure(kDiskFull);
+    {
+        test::FileSizeLimit fills(shortList.size() + 100, test::FileSizeLimit::Signal::asTheProgramSetIt);
+        command(ID_FILE_SAVE);
+    }
+    EXPECT_EQ(readFile(homePath("LISTS/A.VM")), shortList);
+    EXPECT_EQ(filesIn("LISTS"), std::set<std::string>{"A.VM"});
+    EXPECT_EQ(finish(), 0);
+}
+
 }  // namespace

@@ -5,11 +5,12 @@
 
 namespace test {
 
-FileSizeLimit::FileSizeLimit(std::size_t bytes) {
+FileSizeLimit::FileSizeLimit(std::size_t bytes, Signal signal) {
     rlimit limit{};
     getrlimit(RLIMIT_FSIZE, &limit);
     m_oldLimit = limit.rlim_cur;
     m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    if (signal == Signal::asTheProgramSetIt) std::signal(SIGXFSZ, m_oldHandler);
     limit.rlim_cur = bytes;
     setrlimit(RLIMIT_FSIZE, &limit);
 }

@@ -1,6 +1,7 @@
 // A real fault for tests: while one lives, the process may make no file larger than the
 // limit, so a write past it fails (EFBIG) as a write to a full disk fails, and no signal
-// ends the process.
+// ends the process; or, with Signal::asTheProgramSetIt, SIGXFSZ stays as the program under
+// test left it, as under a real `ulimit -f`.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +10,8 @@ namespace test {
 
 class FileSizeLimit {
 public:
-    explicit FileSizeLimit(std::size_t bytes);
+    enum class Signal { ignored, asTheProgramSetIt };
+    explicit FileSizeLimit(std::size_t bytes, Signal signal = Signal::ignored);
     ~FileSizeLimit();
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;

@@ -34,23 +34,17 @@ void drainPipe() {
     }
 }
 
-// Once: the pipe, its notifier, the signal handlers and the session's end.
+// Once the host is there: the pipe's notifier and the session's end.
 void install() {
     static bool installed = false;
-    if (installed || QCoreApplication::instance() == nullptr) return;
+    holdTerminationRequests();
+    if (installed || QCoreApplication::instance() == nullptr || g_pipe[0] < 0) return;
     installed = true;
-    if (pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
     auto* notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, [] {
         drainPipe();
         deliver();
     });
-    struct sigaction action {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
 #ifndef QT_NO_SESSIONMANAGER
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         QObject::connect(app, &QGuiApplication::commitDataRequest, app, [](QSessionManager&) { deliver(); });
@@ -59,6 +53,29 @@ void install() {
 }
 
 }  // namespace
+
+void holdTerminationRequests() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    static bool held = false;
+    if (held) return;
+    held = true;
+    // A request that comes before the loop runs waits in the pipe.
+    if (pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigset_t taken;
+    sigemptyset(&taken);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction before {};
+        if (signal != SIGTERM && sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+        sigaction(signal, &action, nullptr);
+        sigaddset(&taken, signal);
+    }
+    // One that came even before this, while a launcher held it back, is taken now.
+    sigprocmask(SIG_UNBLOCK, &taken, nullptr);
+}
 
 void onTerminationRequest(std::function<void()> h) {
     install();
