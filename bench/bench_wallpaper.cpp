@@ -15,25 +15,6 @@ namespace {
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
-// An 8-bit bitmap whose rows are runs of 16 pixels, as a painting program's RLE8 would be.
-std::string runLengthFile() {
-    test::BitmapLayout layout;
-    layout.width = kWidth;
-    layout.height = kHeight;
-    layout.bitCount = 8;
-    layout.compression = 1;
-    for (std::uint32_t i = 0; i < 256; ++i) layout.palette.push_back(i * 0x010101);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; x += 16) {
-            layout.bits += static_cast<char>(16);
-            layout.bits += static_cast<char>((x + y) & 0xFF);
-        }
-        layout.bits += std::string("\0\0", 2);
-    }
-    layout.bits += std::string("\0\1", 2);
-    return test::bitmapFile(layout);
-}
-
 void BM_Decode24Bit(benchmark::State& state) {
     test::TempHost temp;
     std::string path = temp.writeFile("big.bmp", test::bitmapFile24(kWidth, kHeight, test::tellingPixels(kWidth, kHeight)));
@@ -44,7 +25,7 @@ BENCHMARK(BM_Decode24Bit)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeRle8(benchmark::State& state) {
     test::TempHost temp;
-    std::string path = temp.writeFile("runs.bmp", runLengthFile());
+    std::string path = temp.writeFile("runs.bmp", test::runLengthBitmap(kWidth, kHeight));
     for (auto _ : state) benchmark::DoNotOptimize(host::decodeBitmap(path));
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }

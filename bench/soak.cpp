@@ -83,18 +83,7 @@ private:
             paths.push_back("C:\\WALL\\" + name);
         };
         add("TRUE.BMP", test::bitmapFile24(width, height, test::tellingPixels(width, height)));
-        test::BitmapLayout runs;
-        runs.width = width;
-        runs.height = height;
-        runs.bitCount = 8;
-        runs.compression = 1;
-        for (std::uint32_t i = 0; i < 256; ++i) runs.palette.push_back(i * 0x010101);
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; x += 16) runs.bits += {static_cast<char>(16), static_cast<char>((x + y) & 0xFF)};
-            runs.bits += std::string("\0\0", 2);
-        }
-        runs.bits += std::string("\0\1", 2);
-        add("RUNS.BMP", test::bitmapFile(runs));
+        add("RUNS.BMP", test::runLengthBitmap(width, height));
         test::BitmapLayout sixteen;
         sixteen.width = width;
         sixteen.height = height;

@@ -62,4 +62,22 @@ std::string bitmapFile24(int width, int height, const std::vector<std::uint32_t>
     return bitmapFile(layout);
 }
 
+std::string runLengthBitmap(int width, int height) {
+    BitmapLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.bitCount = 8;
+    layout.compression = 1;
+    for (std::uint32_t i = 0; i < 256; ++i) layout.palette.push_back(i * 0x010101);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; x += 16) {
+            layout.bits += static_cast<char>(16);
+            layout.bits += static_cast<char>((x + y) & 0xFF);
+        }
+        layout.bits += std::string("\0\0", 2);
+    }
+    layout.bits += std::string("\0\1", 2);
+    return bitmapFile(layout);
+}
+
 }  // namespace test

@@ -34,6 +34,10 @@ std::vector<std::uint32_t> tellingPixels(int width, int height);
 // A 24-bit bitmap of the pixels (0xRRGGBB or 0xFFRRGGBB), given top row first.
 std::string bitmapFile24(int width, int height, const std::vector<std::uint32_t>& topDownPixels);
 
+// An 8-bit RLE8 bitmap whose rows are runs of 16 pixels (grey (x + y) & 0xFF), as a painting
+// program would write one.
+std::string runLengthBitmap(int width, int height);
+
 // Bitmap number i (0 to 0xFFFFFF): one pixel of colour i, so that a recording desktop tells
 // which file it was given (RecordingDesktop::appliedNumbers).
 std::string numberedBitmap(int i);
