@@ -39,13 +39,18 @@ bool sameName(std::string_view a, std::string_view b) {
 struct Line {
     std::size_t begin;
     std::string_view text;  // without "\r\n" or "\n"
-    std::string_view end;   // "\r\n", "\n", or empty on a last line without one
+    std::string_view end;   // "\r\n", "\n"; on a last line without one "\r" or empty
     std::size_t next() const { return begin + text.size() + end.size(); }
 };
 
 Line lineAt(std::string_view bytes, std::size_t begin) {
     std::size_t newline = bytes.find('\n', begin);
-    if (newline == std::string_view::npos) return {begin, bytes.substr(begin), {}};
+    if (newline == std::string_view::npos) {
+        // A file cut short after the "\r" of its last line end: a line written after it
+        // makes that "\r\n", so the "\r" is read as the line end it becomes.
+        std::size_t textEnd = bytes.size() > begin && bytes.back() == '\r' ? bytes.size() - 1 : bytes.size();
+        return {begin, bytes.substr(begin, textEnd - begin), bytes.substr(textEnd)};
+    }
     std::size_t textEnd = (newline > begin && bytes[newline - 1] == '\r') ? newline - 1 : newline;
     return {begin, bytes.substr(begin, textEnd - begin), bytes.substr(textEnd, newline + 1 - textEnd)};
 }
@@ -108,6 +113,13 @@ Place find(std::string_view bytes, std::string_view section, std::string_view ke
     return place;
 }
 
+// What a line needs before another can follow it: nothing, the text's line end, or the
+// "\n" that completes a last line cut short after its "\r".
+std::string_view endAfter(const Line& line, std::string_view end) {
+    if (line.end.empty()) return end;
+    return line.end == "\r" ? "\n" : "";
+}
+
 // The line end the text uses: that of its first line that has one.
 std::string_view lineEndOf(std::string_view bytes) {
     std::size_t newline = bytes.find('\n');
@@ -155,7 +167,7 @@ bool IniText::set(std::string_view section, std::string_view key, std::string_vi
         // At the end of the text, after a blank line when the text does not end in one.
         std::string added;
         if (place.last) {
-            if (place.last->end.empty()) added += end;
+            added += endAfter(*place.last, end);
             if (!place.last->text.empty()) added += end;
         }
         added += "[" + std::string(section) + "]";
@@ -169,7 +181,7 @@ bool IniText::set(std::string_view section, std::string_view key, std::string_vi
     // comments that lead to the next section.
     const Line& after = place.lastKey ? *place.lastKey : *place.section;
     std::string added;
-    if (after.end.empty()) added += end;
+    added += endAfter(after, end);
     added += entry;
     added += end;
     splice(after.next(), 0, added);

@@ -58,6 +58,8 @@ TEST_F(Profile, ReadsAsWindowsDoes) {
         {6, "[Action]\r\nLastFile=C:\\WALLPAPER\\SEA.VM\r\n", "Action", "LastFile", "", 5, "C:\\W"},
         {7, kMissing, "Action", "LastFile", "(NONE)", 4, "(NO"},
         {8, "[Action]\r\nk=1\r\n[Action]\r\nk=2\r\n", "Action", "k", "", 64, "1"},
+        // A file cut short after the "\r" of its last line end.
+        {9, "[Action]\r\nPeriod=60\r", "Action", "Period", "", 64, "60"},
         {9, "[Other]\r\nk=1\r\n[Action]\r\nx=2\r\n", "Action", "k", "def", 64, "def"},
         {10, "k=1\r\n[Action]\r\n", "Action", "k", "def", 64, "def"},
         {11, "[Action]\r\n;k=1\r\n  ; k=2\r\n", "Action", "k", "def", 64, "def"},
@@ -171,6 +173,9 @@ TEST_F(Profile, WritesChangeOnlyTheirKey) {
         // A damaged file keeps every byte it had.
         {17, raw("\xFF\x81[\x81\0\r\n="), "A", "k", "1",
          raw("\xFF\x81[\x81\0\r\n=\r\n\r\n[A]\r\nk=1\r\n")},
+        // Cut short after a "\r": the line end is completed, and a header there is the section.
+        {18, "[Action]\r\nAuto=1\r", "Action", "Period", "60", "[Action]\r\nAuto=1\r\nPeriod=60\r\n"},
+        {19, "[Other]\n[A\r", "A", "k", "1", "[Other]\n[A\r\nk=1\n"},
     };
     for (const auto& c : cases) {
         std::string name = "W" + std::to_string(c.row) + ".INI";
