@@ -15,8 +15,8 @@ const test::TempHost& host() {
     static const test::TempHost* made = [] {
         namespace fs = std::filesystem;
         // A run writes thousands of files and every save is flushed to the disk: the host
-        // lives in memory where the machine has such a folder.
-        if (access("/dev/shm", W_OK) == 0) setenv("TMPDIR", "/dev/shm", 1);
+        // lives in memory where the machine has such a folder, unless TMPDIR says otherwise.
+        if (access("/dev/shm", W_OK) == 0) setenv("TMPDIR", "/dev/shm", 0);
         static test::TempHost temp;
         // A drive map of its own before the first DOS call, so that no fuzzed path walks
         // the whole machine through the drive Z a first run would map to /.
