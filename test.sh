@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Velmora (installing what is missing) and runs every test: ./test.sh [--desktops] [--sanitize]
-# --sanitize then builds everything again with ASan and UBSan in build-asan and runs the
-# tests there (the integration suite aside) and each fuzz target for a fixed number of runs.
+# --sanitize then builds everything again with ASan and UBSan in build-asan (the integration
+# suite aside) and runs the tests there and each fuzz target for a fixed number of runs.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/setup.sh "$@"
@@ -17,6 +17,6 @@ if [[ " $* " == *" --sanitize "* ]]; then
   CC=clang-16 CXX=clang++-16 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVELMORA_BENCH=OFF -DVELMORA_FUZZ=ON >/dev/null
   cmake --build build-asan -j "$(nproc)"
-  ctest --test-dir build-asan --output-on-failure -j "$(nproc)" -LE integration || status=$?
+  ctest --test-dir build-asan --output-on-failure -j "$(nproc)" || status=$?
 fi
 exit "$status"
