@@ -50,14 +50,30 @@ std::string cacheDirectory() { return underXdg("XDG_CACHE_HOME", "/.cache"); }
 // It holds the old contents of lists being saved, which are the user's alone.
 std::string stateDirectory() { return underXdg("XDG_STATE_HOME", "/.local/state", 0700); }
 
+// A folder that is the user's alone: theirs, mode 0700, and not a link. Made (so) when missing.
+bool privateFolder(const std::string& dir) {
+    if (mkdir(dir.c_str(), 0700) == 0) chmod(dir.c_str(), 0700);
+    struct stat st {};
+    return lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 07777) == 0700;
+}
+
 std::string runtimeDirectory() {
     if (const char* dir = absoluteEnv("XDG_RUNTIME_DIR")) {
         makeDirectories(dir, 0700);
         return dir;
     }
-    std::string dir = "/tmp/velmora-" + std::to_string(getuid());
-    mkdir(dir.c_str(), 0700);
-    return dir;
+    // In the shared temporary folder anyone may make a name first. The first of
+    // velmora-<uid>, velmora-<uid>.1, ... that is the user's own is taken, so that another
+    // user's folder (or link) only moves the user on to the next name, where every copy of
+    // the user's program finds the same one.
+    const char* tmp = absoluteEnv("TMPDIR");
+    std::string base = std::string(tmp ? tmp : "/tmp") + "/velmora-" + std::to_string(getuid());
+    for (int n = 0; n < 100; ++n) {
+        std::string dir = n == 0 ? base : base + "." + std::to_string(n);
+        if (privateFolder(dir)) return dir;
+    }
+    // Every name taken by others: the state folder, in the user's home, serves instead.
+    return stateDirectory();
 }
 
 }  // namespace host

@@ -14,7 +14,9 @@ std::string windowsDirectory();
 std::string cacheDirectory();
 // $XDG_STATE_HOME/velmora, or ~/.local/state/velmora (mode 0700).
 std::string stateDirectory();
-// $XDG_RUNTIME_DIR, or /tmp/velmora-<uid> (mode 0700).
+// $XDG_RUNTIME_DIR; or else the user's own folder in the temporary folder ($TMPDIR or
+// /tmp): velmora-<uid> when it is theirs, mode 0700 and not a link, or the next such
+// velmora-<uid>.<n>, made when missing.
 std::string runtimeDirectory();
 
 // The user's home folder: $HOME, or the password database's entry.

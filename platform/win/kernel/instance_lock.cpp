@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,6 +27,24 @@ std::map<std::string, Held, std::less<>>& heldLocks() {
     return held;
 }
 
+// Opens the lock file, the user's own regular file. A link in its place, or a file of
+// another user, is replaced rather than followed, so that the lock is never taken on a
+// file that someone else controls, and never silently missed.
+int openLockFile(const std::string& path) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+        if (fd >= 0) {
+            struct stat st {};
+            if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid()) return fd;
+            close(fd);
+        } else if (errno != ELOOP) {
+            return -1;
+        }
+        unlink(path.c_str());
+    }
+    return -1;
+}
+
 }  // namespace
 
 bool otherInstanceRunning(std::string_view exeName) {
@@ -33,7 +52,7 @@ bool otherInstanceRunning(std::string_view exeName) {
     auto held = heldLocks().find(base);
     if (held != heldLocks().end() && held->second.owner == getpid()) return false;
     std::string path = joinHostPath(runtimeDirectory(), std::string(base) + ".lock");
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    int fd = openLockFile(path);
     if (fd < 0) return false;
     int r;
     do {

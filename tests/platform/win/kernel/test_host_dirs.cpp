@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -50,16 +51,59 @@ TEST(HostDirs, ReadTheEnvironmentAtEachCall) {
     EXPECT_EQ(host::windowsDirectory(), host.root() + "/two/velmora");
 }
 
-TEST(HostDirs, RuntimeFallbackIsAPrivateFolderOfTheUser) {
+// A host without XDG_RUNTIME_DIR, whose temporary folder is one of the test's own.
+class RuntimeFallback : public ::testing::Test {
+protected:
+    RuntimeFallback() {
+        unsetenv("XDG_RUNTIME_DIR");
+        setenv("TMPDIR", tmp().c_str(), 1);
+        fs::create_directories(tmp());
+        fs::permissions(tmp(), fs::perms::all | fs::perms::sticky_bit);
+    }
+    ~RuntimeFallback() override { unsetenv("TMPDIR"); }
+    std::string tmp() const { return host.root() + "/tmp"; }
+    std::string named(const std::string& suffix = "") const {
+        return tmp() + "/velmora-" + std::to_string(getuid()) + suffix;
+    }
     test::TempHost host;
-    unsetenv("XDG_RUNTIME_DIR");
-    std::string expected = "/tmp/velmora-" + std::to_string(getuid());
-    bool existed = fs::exists(expected);
-    EXPECT_EQ(host::runtimeDirectory(), expected);
-    EXPECT_TRUE(fs::is_directory(expected));
-    if (!existed) {
-        EXPECT_EQ(modeOf(expected), 0700u);
-        rmdir(expected.c_str());
+};
+
+TEST_F(RuntimeFallback, IsAPrivateFolderOfTheUserInTheTemporaryFolder) {
+    EXPECT_EQ(host::runtimeDirectory(), named());
+    EXPECT_EQ(modeOf(named()), 0700u);
+    EXPECT_EQ(host::runtimeDirectory(), named()) << "found again";
+}
+
+TEST_F(RuntimeFallback, AFolderThatIsNotTheUsersAloneIsPassedOverForTheNextName) {
+    struct Case {
+        const char* name;
+        std::function<bool(const std::string&)> make;  // what stands at the first name; false: cannot be made here
+    };
+    const Case cases[] = {
+        {"another user's", [](const std::string& dir) {
+             fs::create_directory(dir);
+             fs::permissions(dir, fs::perms::owner_all);
+             return chown(dir.c_str(), getuid() + 4242, getgid()) == 0;  // only root gives a folder away
+         }},
+        {"open to all", [](const std::string& dir) {
+             fs::create_directory(dir);
+             fs::permissions(dir, fs::perms::all);
+             return true;
+         }},
+        {"a link to the user's own folder", [this](const std::string& dir) {
+             fs::create_directory(host.root() + "/elsewhere");
+             fs::permissions(host.root() + "/elsewhere", fs::perms::owner_all);
+             fs::create_directory_symlink(host.root() + "/elsewhere", dir);
+             return true;
+         }},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(named());
+        fs::remove_all(named(".1"));
+        if (!c.make(named())) continue;
+        EXPECT_EQ(host::runtimeDirectory(), named(".1")) << c.name;
+        EXPECT_EQ(modeOf(named(".1")), 0700u) << c.name;
+        EXPECT_EQ(host::runtimeDirectory(), named(".1")) << c.name << ": found again";
     }
 }
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -96,6 +98,38 @@ TEST(InstanceLock, AnExecutablePathCountsByItsName) {
     ASSERT_TRUE(other.tookLock());
     EXPECT_TRUE(host::otherInstanceRunning("pathed"));
     EXPECT_TRUE(std::filesystem::exists(host.runtime() + "/pathed.lock"));
+}
+
+TEST(InstanceLock, ALinkInPlaceOfTheLockFileIsReplacedNotFollowed) {
+    test::TempHost host;
+    std::string target = host.writeFile("elsewhere/precious", "keep");
+    std::filesystem::create_symlink(target, host.runtime() + "/linked.lock");
+    OtherCopy other("linked");
+    ASSERT_TRUE(other.tookLock());
+    EXPECT_TRUE(host::otherInstanceRunning("linked")) << "the test still works";
+    EXPECT_FALSE(std::filesystem::is_symlink(host.runtime() + "/linked.lock"));
+    EXPECT_EQ(host.readFile("elsewhere/precious"), "keep");
+}
+
+TEST(InstanceLock, WithTheTemporaryFolderTakenByAnotherUserTheSecondCopyIsStillSeen) {
+    test::TempHost host;
+    unsetenv("XDG_RUNTIME_DIR");
+    std::string tmp = host.makeDir("tmp");
+    setenv("TMPDIR", tmp.c_str(), 1);
+    // Another local user made the fallback folder first, and holds a lock in it.
+    std::string taken = tmp + "/velmora-" + std::to_string(getuid());
+    std::filesystem::create_directory(taken);
+    std::filesystem::permissions(taken, std::filesystem::perms::all);
+    host.writeFile("tmp/velmora-" + std::to_string(getuid()) + "/velmora.lock", "");
+    int foreign = open((taken + "/velmora.lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_EQ(flock(foreign, LOCK_EX | LOCK_NB), 0);
+    {
+        OtherCopy other("velmora");
+        EXPECT_TRUE(other.tookLock()) << "the first copy is not fooled into quitting";
+        EXPECT_TRUE(host::otherInstanceRunning("velmora")) << "the second copy finds the first";
+    }
+    close(foreign);
+    unsetenv("TMPDIR");
 }
 
 }  // namespace
