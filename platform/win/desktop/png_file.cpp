@@ -1,9 +1,11 @@
 #include "platform/win/desktop/png_file.h"
 
+#include "platform/win/kernel/save_temporary.h"
+
 #include <png.h>
 
-#include <QFile>
-#include <QSaveFile>
+#include <cerrno>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -13,8 +15,19 @@ namespace host {
 namespace {
 
 void writeToFile(png_structp png, png_bytep data, png_size_t length) {
-    auto* file = static_cast<QSaveFile*>(png_get_io_ptr(png));
-    if (file->write(reinterpret_cast<const char*>(data), qint64(length)) != qint64(length)) png_error(png, "write failed");
+    const int fd = *static_cast<int*>(png_get_io_ptr(png));
+    while (length > 0) {
+        ssize_t n = ::write(fd, data, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) png_error(png, "write failed");
+        data += n;
+        length -= std::size_t(n);
+    }
+}
+
+std::string folderOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
 }
 
 void flushNothing(png_structp) {}
@@ -47,20 +60,30 @@ bool encode(png_structp png, png_infop info, int width, int height, const RowDra
 
 bool writePng(const std::string& path, int width, int height, const RowDrawer& drawRow) {
     if (width <= 0 || height <= 0) return false;
-    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(path)));
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    // The picture is the user's to change alone; the desktop, which may read it under an
+    // identity of its own, can still read it. What a change killed midway left in the
+    // folder goes first.
+    const std::string folder = folderOf(path);
+    removeStaleTemporaries(folder);
+    std::string temporary;
+    int fd = -1;
+    if (createTemporary(folder, 0644, temporary, fd) != 0) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
+    bool written = info != nullptr;
+    if (written) {
+        png_set_write_fn(png, &fd, writeToFile, flushNothing);
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width));
+        std::vector<png_byte> rgb(std::size_t(width) * 3);
+        written = encode(png, info, width, height, drawRow, pixels.data(), rgb.data());
     }
-    png_set_write_fn(png, &file, writeToFile, flushNothing);
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width));
-    std::vector<png_byte> rgb(std::size_t(width) * 3);
-    const bool written = encode(png, info, width, height, drawRow, pixels.data(), rgb.data());
-    png_destroy_write_struct(&png, &info);
-    return written && file.commit();
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    if (::close(fd) != 0) written = false;
+    // The rename puts the picture in place of whatever has the name, a link included: a
+    // link there is replaced, never followed.
+    if (written && ::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    ::unlink(temporary.c_str());
+    return false;
 }
 
 bool writePng(const std::string& path, const Picture& picture) {

@@ -16,7 +16,8 @@ namespace host {
 using RowDrawer = std::function<void(int y, std::uint32_t* out)>;
 
 // Writes the width × height picture that drawRow draws, a row at a time, as the PNG at
-// path: beside it first, then renamed over it, so that a reader never sees half a
+// path, which only the user may change: beside it first, then renamed over whatever has the
+// name (a link there is replaced, never followed), so that a reader never sees half a
 // picture. False, with nothing left behind, when it could not be written.
 bool writePng(const std::string& path, int width, int height, const RowDrawer& drawRow);
 // The same for a whole picture (false for one without pixels), and for a desktop.
