@@ -209,7 +209,7 @@ void FileReplacement::abandon() {
         break;
     case Way::inPlace:
         // Old bytes that could not go back stay in the record, for the next start.
-        if (restoreBytes(m_fd, std::string_view(m_oldBytes.data(), m_oldBytes.size())) == 0) (void)m_record.finish();
+        if (writeWhole(m_fd, std::string_view(m_oldBytes.data(), m_oldBytes.size())) == 0) (void)m_record.finish();
         break;
     }
     release();

@@ -77,17 +77,6 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-int writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        if (n == 0) return ENOSPC;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
-}
-
 int readAll(int fd, std::string& bytes) {
     bytes.clear();
     struct stat st {};
@@ -142,7 +131,7 @@ bool putBack(const Record& record) {
         if (!S_ISREG(st.st_mode) || st.st_ino != record.inode) {
             done = true;  // another file has taken the name since
         } else if (::flock(target, LOCK_EX | LOCK_NB) == 0) {
-            done = restoreBytes(target, record.oldBytes) == 0;
+            done = writeWhole(target, record.oldBytes) == 0;
         }
     }
     ::close(target);
@@ -177,7 +166,7 @@ void undo(const std::string& path, const std::string* only) {
 
 }  // namespace
 
-int restoreBytes(int fd, std::string_view bytes) {
+int writeWhole(int fd, std::string_view bytes) {
     for (std::size_t done = 0; done < bytes.size();) {
         ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
@@ -208,8 +197,7 @@ int SaveRecord::begin(const std::string& target, const struct stat& st, std::str
         return error;
     }
     m_path = folder + "/" + recordName(target);
-    int error = writeAll(m_fd, contents);
-    if (error == 0 && ::fsync(m_fd) != 0) error = errno;
+    int error = writeWhole(m_fd, contents);
     if (error == 0) error = publish(temporary, m_path);
     if (error != 0) {
         ::unlink(temporary.c_str());

@@ -35,9 +35,9 @@ private:
 };
 
 // Writes bytes over the file's contents, cut to their length, and puts them on the disk:
-// 0, or the host error. The old bytes go back over the blocks they had, so a full disk
+// 0, or the host error. Old bytes put back so go over the blocks they had, so a full disk
 // still takes them.
-int restoreBytes(int fd, std::string_view bytes);
+int writeWhole(int fd, std::string_view bytes);
 
 // Undoes the in-place save of the file at target (links resolved) when one was cut short
 // and its writer is gone: the file gets its old bytes back, and the record goes.
