@@ -53,7 +53,9 @@ TEST(Xfce, XfdesktopShowsTheWallpaperCentredThenTiled) {
                 ++backdrops;
                 EXPECT_EQ(value, imageStyle(placement)) << name;
             }
-            if (name.ends_with("/last-image")) EXPECT_TRUE(value.starts_with(session.home() + "/.cache/velmora/")) << line;
+            if (name.ends_with("/last-image")) {
+                EXPECT_TRUE(value.starts_with(session.home() + "/.cache/velmora/")) << line;
+            }
         }
         EXPECT_EQ(backdrops, 2) << properties;
     }

@@ -11,11 +11,15 @@
 #include "platform/win/user/window_object.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QProxyStyle>
 #include <QTranslator>
 
 #include <cstdlib>
@@ -91,6 +95,35 @@ protected:
 
 // Qt's own texts (the file dialogs' labels, standard buttons, context menus) in Japanese
 // whatever the user's locale, as every text of a Japanese Windows program was.
+// The application's style, but for the arrow a menu bar shows when its items do not fit:
+// Qt would read that picture through its image plugins, loading every one of them (GIF, ICO,
+// JPEG and the libraries behind them) into a program that reads only bitmaps. Drawn here.
+class MenuBarStyle final : public QProxyStyle {
+public:
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
+        if (icon == SP_ToolBarHorizontalExtensionButton || icon == SP_ToolBarVerticalExtensionButton) {
+            return extensionArrow(icon == SP_ToolBarVerticalExtensionButton);
+        }
+        return QProxyStyle::standardIcon(icon, option, widget);
+    }
+
+private:
+    // Two chevrons pointing on (right, or down for a vertical bar), as a 16-pixel icon.
+    static QIcon extensionArrow(bool down) {
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setPen(QPen(QApplication::palette().color(QPalette::ButtonText), 1));
+        for (int offset : {4, 8}) {
+            const QPoint chevron[3] = {{offset, 4}, {offset + 3, 7}, {offset, 10}};
+            QPoint points[3];
+            for (int i = 0; i < 3; ++i) points[i] = down ? QPoint(chevron[i].y(), chevron[i].x()) : chevron[i];
+            painter.drawPolyline(points, 3);
+        }
+        return QIcon(pixmap);
+    }
+};
+
 void speakJapanese(QApplication& app) {
     auto* translator = new QTranslator(&app);
     if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), "qtbase", "_",
@@ -121,7 +154,12 @@ void initHost(int& argc, char** argv) {
     // With no display at all the program still runs, on the offscreen platform, and its
     // desktop is the picture file.
     if (!hasDisplay() && std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Windows draws a program's menu bar in its window, and the window's size arithmetic
+    // counts it there; asked for a desktop-wide menu bar instead, Qt would also reach for
+    // the session bus (starting one where there is none) before the first window shows.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     auto* app = new QApplication(argc, argv);
+    app->setStyle(new MenuBarStyle);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setFont(systemDialogFont());
     speakJapanese(*app);

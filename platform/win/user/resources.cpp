@@ -171,7 +171,7 @@ HICON LoadIcon(HINSTANCE hInstance, LPCSTR name) {
         if (loaded.set == host::g_resources && loaded.id == found->id) return reinterpret_cast<HICON>(handle);
     }
     std::uintptr_t handle = host::g_nextIcon++;
-    icons.emplace(handle, host::LoadedIcon{host::g_resources, found->id, host::pictureOf(found->icon)});
+    icons.emplace(handle, host::LoadedIcon{host::g_resources, found->id, host::pictureOf(found->icon), QIcon()});
     return reinterpret_cast<HICON>(handle);
 }
 
