@@ -1,7 +1,8 @@
 // Sends an ending signal (SIGTERM, SIGINT, SIGHUP) to Velmora at random moments of its
 // start-up, counted from the moment the program was loaded (its exec), and counts the runs
 // that did not end cleanly (exit code 0). Not a test: the moments are real time.
-// Usage: startup_signal_loop [runs per signal] [latest moment in ms] [velmora executable]
+// Usage: startup_signal_loop [runs per signal] [latest moment in ms] [earliest moment in ms]
+//        [velmora executable]
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -57,7 +58,8 @@ int waitFor(pid_t child) {
 int main(int argc, char** argv) {
     int runs = argc > 1 ? std::atoi(argv[1]) : 30;
     double latest = argc > 2 ? std::atof(argv[2]) : 60;
-    std::string exe = argc > 3 ? argv[3] : (fs::path(argv[0]).parent_path() / "../velmora").string();
+    double earliest = argc > 3 ? std::atof(argv[3]) : 0;
+    std::string exe = argc > 4 ? argv[4] : (fs::path(argv[0]).parent_path() / "../velmora").string();
     std::string home = (fs::temp_directory_path() / "velmora-signals-XXXXXX").string();
     if (!mkdtemp(home.data())) return 2;
     for (const char* dir : {"config", "cache", "state", "runtime"}) fs::create_directories(home + "/" + dir);
@@ -71,7 +73,7 @@ int main(int argc, char** argv) {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     std::mt19937 random(13);
-    std::uniform_real_distribution<double> moment(0, latest / 1000);
+    std::uniform_real_distribution<double> moment(earliest / 1000, latest / 1000);
     int failures = 0;
     for (auto [signal, name] : {std::pair{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}}) {
         std::map<int, int> unclean;  // by wait status
@@ -88,7 +90,8 @@ int main(int argc, char** argv) {
                 ++count;
             }
         }
-        std::printf("%s within %.0f ms of the exec: %d of %d runs did not end cleanly", name, latest, count, runs);
+        std::printf("%s %.0f to %.0f ms after the exec: %d of %d runs did not end cleanly", name, earliest, latest, count,
+                    runs);
         for (auto [status, n] : unclean) {
             if (WIFSIGNALED(status)) std::printf("; %d ended by signal %d", n, WTERMSIG(status));
             else std::printf("; %d with exit code %d", n, WEXITSTATUS(status));
