@@ -303,16 +303,6 @@ LRESULT fileDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-void registerFileDialogClass() {
-    static const bool registered = [] {
-        WNDCLASS wc{};
-        wc.lpfnWndProc = fileDialogProc;
-        wc.lpszClassName = kFileDialogClass;
-        return registerHostClass(wc, makeDialogWidget) != 0;
-    }();
-    (void)registered;
-}
-
 // The dialog at the size Qt wants for it, centred over its owner, or on the screen when it
 // stands on its own, and kept whole on the screen.
 void placeDialog(HWND window, HWND owner, DWORD style) {
@@ -347,7 +337,7 @@ public:
 };
 
 std::optional<Choice> runDialogWindow(const FileDialogRequest& request, DialogWindow& window) {
-    registerFileDialogClass();
+    ensureHostClass(kFileDialogClass, fileDialogProc, makeDialogWidget);
     // Beside an owner that is an icon or hidden, the dialog stands on its own, so it is seen.
     bool ownerShown = request.owner != nullptr && IsWindowVisible(request.owner) && !IsIconic(request.owner);
     HWND owner = ownerShown ? request.owner : nullptr;

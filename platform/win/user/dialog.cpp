@@ -29,16 +29,6 @@ QWidget* makeDialogWidget(HWND, const CREATESTRUCT&, QWidget* parent) {
     return widget;
 }
 
-void registerDialogClass() {
-    static const bool registered = [] {
-        WNDCLASS wc{};
-        wc.lpfnWndProc = DefDlgProc;
-        wc.lpszClassName = WC_DIALOG;
-        return registerHostClass(wc, makeDialogWidget) != 0;
-    }();
-    (void)registered;
-}
-
 QRect screenArea() {
     QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect(0, 0, 640, 480);
@@ -67,7 +57,7 @@ QRect placeDialog(const DialogTemplate& t, const QRect& client, HWND owner) {
 
 HWND createDialog(HINSTANCE instance, const DialogTemplate* t, HWND parent, DLGPROC proc, LPARAM param) {
     if (!t) return nullptr;
-    registerDialogClass();
+    ensureHostClass(WC_DIALOG, DefDlgProc, makeDialogWidget);
     QFont font = (t->style & DS_SETFONT) ? dialogFont(t->pointSize, t->faceName) : systemDialogFont();
     QSize base = baseUnitsOf(font);
     auto toPixels = [&](short x, short y, short cx, short cy) {

@@ -85,16 +85,6 @@ LRESULT iconProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-void registerIconClass() {
-    static const bool registered = [] {
-        WNDCLASS wc{};
-        wc.lpfnWndProc = iconProc;
-        wc.lpszClassName = kIconClass;
-        return registerHostClass(wc, makeIconWidget) != 0;
-    }();
-    (void)registered;
-}
-
 struct Box {
     UINT type;
     ButtonSet buttons;
@@ -212,7 +202,7 @@ void setBellForTesting(Bell* bell) { g_bell = bell; }
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     using namespace host;
     if (owner && !IsWindow(owner)) return 0;
-    registerIconClass();
+    ensureHostClass(kIconClass, iconProc, makeIconWidget);
     Box box{type, buttonsOf(type), 0};
     std::size_t defaultIndex = (type & MB_DEFBUTTON2) && box.buttons.ids.size() > 1 ? 1 : 0;
     box.defaultId = box.buttons.ids[defaultIndex];

@@ -40,6 +40,14 @@ ATOM registerHostClass(const WNDCLASS& wc, WidgetFactory factory) {
     return atom;
 }
 
+void ensureHostClass(LPCSTR className, WNDPROC proc, WidgetFactory factory) {
+    if (g_classes.count(upper(className))) return;
+    WNDCLASS wc{};
+    wc.lpfnWndProc = proc;
+    wc.lpszClassName = className;
+    registerHostClass(wc, factory);
+}
+
 const WindowClass* findClass(LPCSTR name) {
     if (!name) return nullptr;
     if (IS_INTRESOURCE(name)) {

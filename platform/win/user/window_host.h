@@ -25,6 +25,9 @@ using WidgetFactory = QWidget* (*)(HWND hwnd, const CREATESTRUCT& cs, QWidget* p
 // Registers a window class whose windows are made by `factory` (the standard controls,
 // dialogs and plain windows each register one). Returns 0 when the name is taken.
 ATOM registerHostClass(const WNDCLASS& wc, WidgetFactory factory);
+// Registers the platform's own class of that name and procedure the first time it is asked
+// for; later calls find it registered and do nothing.
+void ensureHostClass(LPCSTR className, WNDPROC proc, WidgetFactory factory);
 
 // The widget of a window (the client widget for a top-level window), or nullptr.
 QWidget* widgetOf(HWND hwnd);

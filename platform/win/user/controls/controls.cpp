@@ -22,12 +22,7 @@ void registerStandardControls() {
     static bool registered = false;
     if (registered) return;
     registered = true;
-    for (const ControlClass* control : kClasses) {
-        WNDCLASS wc{};
-        wc.lpfnWndProc = control->proc;
-        wc.lpszClassName = control->name;
-        registerHostClass(wc, control->factory);
-    }
+    for (const ControlClass* control : kClasses) ensureHostClass(control->name, control->proc, control->factory);
 }
 
 void setListBoxCapacityForTesting(int capacity) {
