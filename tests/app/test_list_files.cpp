@@ -597,6 +597,8 @@ TEST_F(ListFilesTest, AWarningFromTheOpenDialogHasTheKeysAndEscapeClosesItFirst)
     testing_support::pressKeyOnScreen('O', Qt::ControlModifier);
     EXPECT_EQ(paths(), kExamplePaths);
     EXPECT_EQ(finish(), 0);
+    // The dialog keeps no settings of its own beside the program's profile.
+    EXPECT_FALSE(fs::exists(temp().config() + "/QtProject.conf"));
 }
 
 // The replace question stands over its dialog until it is answered: neither the dialog nor

@@ -4,6 +4,7 @@
 // dialog manager see it first; DefWindowProc hands the event back to the widget when no one
 // consumed it.
 #include "platform/win/host/qt_text.h"
+#include "platform/win/kernel/host_dirs.h"
 #include "platform/win/user/controls/controls.h"
 #include "platform/win/user/dialog_font.h"
 #include "platform/win/user/message_queue.h"
@@ -20,6 +21,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QProxyStyle>
+#include <QSettings>
 #include <QTranslator>
 
 #include <cstdlib>
@@ -158,6 +160,9 @@ void initHost(int& argc, char** argv) {
     // counts it there; asked for a desktop-wide menu bar instead, Qt would also reach for
     // the session bus (starting one where there is none) before the first window shows.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    // The program's settings are its profile and nothing else; what Qt's own file dialog
+    // remembers (its folders, its column widths) lasts for the session, in the runtime folder.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(runtimeDirectory()));
     auto* app = new QApplication(argc, argv);
     app->setStyle(new MenuBarStyle);
     QApplication::setQuitOnLastWindowClosed(false);
