@@ -1,11 +1,6 @@
 #include "platform/afx/safe_save.h"
 
 #include "platform/win/kernel/dos.h"
-#include "platform/win/kernel/file_attributes.h"
-
-#include <sys/stat.h>
-
-#include <cerrno>
 
 IMPLEMENT_DYNAMIC(CSafeSaveFile, CFile)
 
@@ -14,11 +9,7 @@ CSafeSaveFile::~CSafeSaveFile() { Abort(); }
 BOOL CSafeSaveFile::Open(LPCSTR lpszFileName, CFileException* pError) {
     Abort();
     std::optional<std::string> hostPath = host::dosToHostPath(lpszFileName != nullptr ? lpszFileName : "");
-    // A read-only file takes no new contents from any user, root included, as the
-    // attribute kept every program from writing it.
-    struct stat st {};
-    bool readOnly = hostPath && ::stat(hostPath->c_str(), &st) == 0 && S_ISREG(st.st_mode) && host::isReadOnly(st);
-    int error = readOnly ? EACCES : hostPath ? m_replacement.begin(*hostPath) : 0;
+    int error = hostPath ? m_replacement.begin(*hostPath) : 0;
     if (!hostPath || error != 0) {
         if (pError != nullptr) {
             pError->m_cause = hostPath ? CFileException::ErrnoToException(error) : CFileException::badPath;

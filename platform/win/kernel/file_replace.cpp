@@ -1,5 +1,6 @@
 #include "platform/win/kernel/file_replace.h"
 
+#include "platform/win/kernel/file_attributes.h"
 #include "platform/win/kernel/host_dirs.h"
 #include "platform/win/kernel/save_temporary.h"
 
@@ -130,6 +131,9 @@ int FileReplacement::begin(const std::string& hostPath) {
             ::flock(m_targetFd, LOCK_EX | LOCK_NB) != 0) {
             error = errno;
         }
+        // A read-only file takes no new contents from any user, root included, as the
+        // attribute kept every program from writing it.
+        if (error == 0 && S_ISREG(old.st_mode) && isReadOnly(old)) error = EACCES;
         if (error != 0) {
             release();
             return error;

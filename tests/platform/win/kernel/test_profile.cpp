@@ -248,6 +248,17 @@ TEST_F(Profile, AFileThatCannotBeReadIsNeitherReadNorOverwritten) {
     EXPECT_EQ(readIni("LOCKED.INI"), "[A]\r\nk=1\r\n");
 }
 
+// The read-only attribute binds every user, root too, though the host would let root write.
+TEST_F(Profile, AReadOnlyFileIsReadButNeverWritten) {
+    writeIni("KEPT.INI", "[A]\r\nk=1\r\n");
+    std::string path = m_host.root() + "/" + inWindows("KEPT.INI");
+    chmod(path.c_str(), 0444);
+    EXPECT_EQ(GetPrivateProfileInt("A", "k", 0, "KEPT.INI"), 1u);
+    EXPECT_FALSE(WritePrivateProfileString("A", "k", "2", "KEPT.INI"));
+    chmod(path.c_str(), 0644);
+    EXPECT_EQ(readIni("KEPT.INI"), "[A]\r\nk=1\r\n");
+}
+
 TEST_F(Profile, BareNamesLiveInTheWindowsDirectoryFoundWithoutCase) {
     writeIni("velmora.ini", "[Action]\r\nPeriod=30\r\n");
     EXPECT_EQ(GetPrivateProfileInt("Action", "Period", 180, "VELMORA.INI"), 30u);
