@@ -107,8 +107,12 @@ void expectTemplateLayout(HWND dialog, const DialogTemplate& t) {
         // An icon static takes the icon's size; a drop-down combo box's height includes its
         // list, which opens below it.
         bool icon = className == "STATIC" && (item.style & SS_TYPEMASK) == SS_ICON;
-        if (!icon) EXPECT_EQ(shown.width(), place.right) << "control " << item.id;
-        if (!icon && className != "COMBOBOX") EXPECT_EQ(shown.height(), place.bottom) << "control " << item.id;
+        if (!icon) {
+            EXPECT_EQ(shown.width(), place.right) << "control " << item.id;
+        }
+        if (!icon && className != "COMBOBOX") {
+            EXPECT_EQ(shown.height(), place.bottom) << "control " << item.id;
+        }
         child = GetWindow(child, GW_HWNDNEXT);
     }
     EXPECT_EQ(child, nullptr) << "no controls beyond the template's";

@@ -83,8 +83,12 @@ TEST_P(BackgroundSchemas, DconfRecordsThePictureAndItsPlacement) {
         const std::string value = read(c.pictureKey);
         const std::string path = c.uri ? QUrl(QString::fromStdString(value)).toLocalFile().toStdString() : value;
         ASSERT_TRUE(path.starts_with(session.home() + "/.cache/velmora/")) << c.pictureKey << " = " << value;
-        if (c.uri) EXPECT_TRUE(value.starts_with("file:///")) << value;
-        if (c.darkKey) EXPECT_EQ(read(c.darkKey), value);
+        if (c.uri) {
+            EXPECT_TRUE(value.starts_with("file:///")) << value;
+        }
+        if (c.darkKey) {
+            EXPECT_EQ(read(c.darkKey), value);
+        }
         // The picture at its own size: the desktop places it.
         const QImage picture(QString::fromStdString(path));
         ASSERT_FALSE(picture.isNull()) << path;

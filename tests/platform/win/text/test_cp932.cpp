@@ -140,7 +140,7 @@ TEST(Cp932, MenuTextsSurviveConversionBothWays) {
 TEST(Cp932, TextsCodePage932CannotHoldAreNotConvertible) {
     const char* utf8[] = {
         "\xE2\x82\xAC",      // euro sign
-        "a\xC2\xA5" "b",     // yen sign, which iconv would turn into a backslash
+        ("a\xC2\xA5" "b"),   // yen sign, which iconv would turn into a backslash
         "\xE3\x80\x9C",      // wave dash, which would come back as the full-width tilde
         "\xF0\x9F\x98\x80",  // outside the basic plane
         "\xC3",              // cut-off UTF-8
