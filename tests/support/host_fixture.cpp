@@ -7,6 +7,8 @@
 #include "platform/win/user/timer.h"
 #include "platform/win/user/window_host.h"
 
+#include <QSettings>
+
 namespace testing_support {
 
 void TestModalObserver::modalStarted(HWND window, host::ModalKind kind) {
@@ -49,6 +51,9 @@ void HostFixture::SetUp() {
     static char name[] = "velmora_tests";
     static char* argv[] = {name, nullptr};
     host::initHost(argc, argv);
+    // What Qt's file dialog remembers goes to the runtime folder the host was started with,
+    // which for a test is the first test's; each test's own keeps it inside what it removes.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(temp().runtime()));
     clock.set(0);
     host::setClockForTesting(&clock);
     host::setModalObserver(&modal);
