@@ -12,13 +12,13 @@ namespace {
 const std::string kPath = "C:\\壁紙\\春の景色\\さくら並木_1994.bmp"_sj;
 
 void BM_Cp932ToUtf8(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(host::cp932ToUtf8(kPath));
+    for (auto _ : state) benchmark::DoNotOptimize(text::cp932ToUtf8(kPath));
 }
 BENCHMARK(BM_Cp932ToUtf8);
 
 void BM_Utf8ToCp932(benchmark::State& state) {
-    std::string utf8 = *host::cp932ToUtf8(kPath);
-    for (auto _ : state) benchmark::DoNotOptimize(host::utf8ToCp932(utf8));
+    std::string utf8 = *text::cp932ToUtf8(kPath);
+    for (auto _ : state) benchmark::DoNotOptimize(text::utf8ToCp932(utf8));
 }
 BENCHMARK(BM_Utf8ToCp932);
 

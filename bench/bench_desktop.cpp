@@ -9,8 +9,8 @@
 
 namespace {
 
-host::Picture bitmap(int width, int height) {
-    host::Picture picture{width, height, {}};
+gdi::Picture bitmap(int width, int height) {
+    gdi::Picture picture{width, height, {}};
     picture.pixels.reserve(std::size_t(width) * height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) picture.pixels.push_back(0xFF000000u | std::uint32_t(x * 3 + y * 5) * 2654435761u >> 8);
@@ -18,17 +18,17 @@ host::Picture bitmap(int width, int height) {
 }
 
 void BM_ComposeDesktop(benchmark::State& state) {
-    const host::Picture picture = bitmap(640, 480);
-    const auto placement = state.range(0) ? host::Placement::Tiled : host::Placement::Centred;
-    for (auto _ : state) benchmark::DoNotOptimize(host::composeDesktop(picture, placement, 1920, 1080));
+    const gdi::Picture picture = bitmap(640, 480);
+    const auto placement = state.range(0) ? desktop::Placement::Tiled : desktop::Placement::Centred;
+    for (auto _ : state) benchmark::DoNotOptimize(desktop::composeDesktop(picture, placement, 1920, 1080));
     state.SetLabel(state.range(0) ? "tiled 640x480 on 1920x1080" : "centred 640x480 on 1920x1080");
 }
 BENCHMARK(BM_ComposeDesktop)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_StorePicture(benchmark::State& state) {
     QTemporaryDir folder;
-    const host::PictureStore store([path = folder.path().toStdString()] { return path; });
-    const host::Picture picture = bitmap(int(state.range(0)), int(state.range(1)));
+    const desktop::PictureStore store([path = folder.path().toStdString()] { return path; });
+    const gdi::Picture picture = bitmap(int(state.range(0)), int(state.range(1)));
     for (auto _ : state) {
         auto change = store.begin();
         benchmark::DoNotOptimize(change.add(picture));

@@ -24,14 +24,14 @@ void makeTree(const test::TempHost& host, int width) {
 void BM_DosToHostPathWithoutCase(benchmark::State& state) {
     test::TempHost host;
     makeTree(host, static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(host::dosToHostPath("C:\\PICTURES\\WALLPAPER\\SPRING\\SAKURA.BMP"));
+    for (auto _ : state) benchmark::DoNotOptimize(kernel::dosToHostPath("C:\\PICTURES\\WALLPAPER\\SPRING\\SAKURA.BMP"));
 }
 BENCHMARK(BM_DosToHostPathWithoutCase)->Arg(10)->Arg(1000);
 
 void BM_DosToHostPathExact(benchmark::State& state) {
     test::TempHost host;
     makeTree(host, 1000);
-    for (auto _ : state) benchmark::DoNotOptimize(host::dosToHostPath("C:\\Pictures\\Wallpaper\\Spring\\Sakura.bmp"));
+    for (auto _ : state) benchmark::DoNotOptimize(kernel::dosToHostPath("C:\\Pictures\\Wallpaper\\Spring\\Sakura.bmp"));
 }
 BENCHMARK(BM_DosToHostPathExact);
 

@@ -42,11 +42,11 @@ void BM_PostAndPump(benchmark::State& state) {
     host::ManualClock clock;
     host::setClockForTesting(&clock);
     HWND hwnd = makeWindow();
-    host::ScopedMessageFilter filter([](MSG& msg) { return msg.message == WM_USER + 1; });
+    user::ScopedMessageFilter filter([](MSG& msg) { return msg.message == WM_USER + 1; });
     const auto batch = static_cast<int>(state.range(0));
     for (auto _ : state) {
         for (int i = 0; i < batch; ++i) PostMessage(hwnd, WM_USER, 0, 0);
-        host::pumpMessages();
+        user::pumpMessages();
     }
     state.SetItemsProcessed(state.iterations() * batch);
     DestroyWindow(hwnd);

@@ -18,7 +18,7 @@ constexpr int kHeight = 1080;
 void BM_Decode24Bit(benchmark::State& state) {
     test::TempHost temp;
     std::string path = temp.writeFile("big.bmp", test::bitmapFile24(kWidth, kHeight, test::tellingPixels(kWidth, kHeight)));
-    for (auto _ : state) benchmark::DoNotOptimize(host::decodeBitmap(path));
+    for (auto _ : state) benchmark::DoNotOptimize(gdi::decodeBitmap(path));
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 BENCHMARK(BM_Decode24Bit)->Unit(benchmark::kMillisecond);
@@ -26,7 +26,7 @@ BENCHMARK(BM_Decode24Bit)->Unit(benchmark::kMillisecond);
 void BM_DecodeRle8(benchmark::State& state) {
     test::TempHost temp;
     std::string path = temp.writeFile("runs.bmp", test::runLengthBitmap(kWidth, kHeight));
-    for (auto _ : state) benchmark::DoNotOptimize(host::decodeBitmap(path));
+    for (auto _ : state) benchmark::DoNotOptimize(gdi::decodeBitmap(path));
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 BENCHMARK(BM_DecodeRle8)->Unit(benchmark::kMillisecond);
@@ -36,9 +36,9 @@ void BM_PictureFileWallpaper(benchmark::State& state) {
     test::mapDrive(temp, 'D', temp.root() + "/work");
     temp.writeFile("work/tile.bmp", test::bitmapFile24(64, 64, test::tellingPixels(64, 64)));
     WriteProfileString("Desktop", "TileWallPaper", state.range(0) ? "1" : "0");
-    host::setDesktopForTesting(host::makePictureFileDesktop());
+    desktop::setDesktopForTesting(desktop::makePictureFileDesktop());
     for (auto _ : state) benchmark::DoNotOptimize(SystemParametersInfo(SPI_SETDESKWALLPAPER, 0, const_cast<char*>("D:\\TILE.BMP"), 0));
-    host::setDesktopForTesting(nullptr);
+    desktop::setDesktopForTesting(nullptr);
 }
 BENCHMARK(BM_PictureFileWallpaper)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

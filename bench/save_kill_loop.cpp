@@ -127,11 +127,11 @@ Tally run(const test::TempHost& host, bool inPlace, int kills, const std::string
         tally.damagedAtKill += damaged();
         tally.temporariesLeft += temporaries(work);
         // The next start, then the next save of the list.
-        host::finishInterruptedSaves();
+        kernel::finishInterruptedSaves();
         tally.damaged += damaged();
         for (const auto& entry : fs::directory_iterator(host.state() + "/velmora")) tally.recordsKept += !entry.path().empty();
         fs::permissions(work, fs::perms::owner_all);
-        if (host::replaceFile(list, oldList) != 0) std::fprintf(stderr, "the next save failed\n");
+        if (kernel::replaceFile(list, oldList) != 0) std::fprintf(stderr, "the next save failed\n");
         tally.temporariesKept += temporaries(work);
     }
     std::printf("%-9s save of %zu bytes (%.1f ms): damaged %d of %d after the next start (%d right after the kill); "

@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string path = fuzz::writeInput("home/FUZZ.BMP", data, size);
-    auto picture = host::decodeBitmap(path);
+    auto picture = gdi::decodeBitmap(path);
     if (!picture) return 0;
     fuzz::require(picture->width > 0 && picture->width <= 32767 && picture->height > 0 && picture->height <= 32767,
                   "a picture is between 1 and 32767 pixels each way");

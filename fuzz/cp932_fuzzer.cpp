@@ -12,13 +12,13 @@
 namespace {
 
 void roundTrips(const std::string& bytes) {
-    if (auto utf8 = host::cp932ToUtf8(bytes)) {
-        if (auto back = host::utf8ToCp932(*utf8)) {
-            fuzz::require(host::cp932ToUtf8(*back) == utf8, "text converted to UTF-8 and back reads the same");
+    if (auto utf8 = text::cp932ToUtf8(bytes)) {
+        if (auto back = text::utf8ToCp932(*utf8)) {
+            fuzz::require(text::cp932ToUtf8(*back) == utf8, "text converted to UTF-8 and back reads the same");
         }
     }
-    if (auto cp932 = host::utf8ToCp932(bytes)) {
-        fuzz::require(host::cp932ToUtf8(*cp932) == bytes, "UTF-8 converted to code page 932 converts back");
+    if (auto cp932 = text::utf8ToCp932(bytes)) {
+        fuzz::require(text::cp932ToUtf8(*cp932) == bytes, "UTF-8 converted to code page 932 converts back");
     }
 }
 

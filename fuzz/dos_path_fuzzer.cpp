@@ -50,19 +50,19 @@ void parse(const char* path) {
 }
 
 void resolve(const char* path) {
-    auto hostPath = host::dosToHostPath(path);
+    auto hostPath = kernel::dosToHostPath(path);
     if (!hostPath) return;
     const std::string& root = fuzz::host().root();
     fuzz::require(hostPath->compare(0, root.size(), root) == 0, "a path resolves inside a drive");
-    if (auto back = host::hostToDosPath(*hostPath)) {
-        fuzz::require(host::dosToHostPath(*back) == hostPath, "a host path's drive-letter form resolves to it");
+    if (auto back = kernel::hostToDosPath(*hostPath)) {
+        fuzz::require(kernel::dosToHostPath(*back) == hostPath, "a host path's drive-letter form resolves to it");
     }
 }
 
 void changeDirectory(const char* path) {
     if (_chdir(path) != 0) return;
     std::unique_ptr<char, void (*)(void*)> cwd(_getcwd(nullptr, 0), std::free);
-    fuzz::require(cwd != nullptr && host::dosToHostPath(cwd.get()).has_value(), "the new current directory resolves");
+    fuzz::require(cwd != nullptr && kernel::dosToHostPath(cwd.get()).has_value(), "the new current directory resolves");
 }
 
 }  // namespace
@@ -72,15 +72,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string text(reinterpret_cast<const char*>(data), size);
     auto path = exactCopy(text.c_str());
 
-    if (auto parts = host::parseDosPath(path.get())) {
-        if (auto folded = host::foldDots(parts->parts)) {
+    if (auto parts = kernel::parseDosPath(path.get())) {
+        if (auto folded = kernel::foldDots(parts->parts)) {
             // Joined under a drive, as every caller does.
-            auto again = host::parseDosPath("C:" + host::joinDosParts(*folded));
+            auto again = kernel::parseDosPath("C:" + kernel::joinDosParts(*folded));
             fuzz::require(again && again->rooted && again->parts == *folded,
                           "a folded path joins to one that parses to the same parts");
         }
     }
-    fuzz::require(host::afterLast(text, host::isDosSeparator) <= text.size(), "a stop lies within the text");
+    fuzz::require(kernel::afterLast(text, kernel::isDosSeparator) <= text.size(), "a stop lies within the text");
     splitPath(path.get());
     fileTitle(path.get());
     parse(path.get());

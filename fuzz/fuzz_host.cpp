@@ -29,7 +29,7 @@ const test::TempHost& host() {
         temp.writeFile("home/WALL/sea.bmp", "BM");
         // The working directory stays (it is on no drive, so DOS starts at C:\), and with it
         // the meaning of the relative paths the fuzzer was given.
-        host::resetDosState();
+        kernel::resetDosState();
         return &temp;
     }();
     return *made;

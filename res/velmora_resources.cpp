@@ -23,6 +23,6 @@ const ResourceSet& VelmoraResources() {
 
 namespace {
 
-const bool g_bound = (host::setProgramResources(&VelmoraResources()), true);
+const bool g_bound = (user::setProgramResources(&VelmoraResources()), true);
 
 }  // namespace

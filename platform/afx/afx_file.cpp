@@ -58,10 +58,10 @@ CFile::~CFile() { Abort(); }
 
 BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
     Abort();
-    std::optional<std::string> hostPath = host::dosToHostPath(lpszFileName ? lpszFileName : "");
+    std::optional<std::string> hostPath = kernel::dosToHostPath(lpszFileName ? lpszFileName : "");
     if (!hostPath) return failOpen(pError, CFileException::badPath, -1);
     // A save of the file that was cut short is undone first, so it is opened whole.
-    host::undoInterruptedSave(*hostPath);
+    kernel::undoInterruptedSave(*hostPath);
     // O_NONBLOCK only keeps the open itself from waiting (on a FIFO); it is cleared after.
     int oflags = hostAccess(nOpenFlags) | O_CLOEXEC | O_NONBLOCK | ((nOpenFlags & modeCreate) ? O_CREAT : 0);
     int fd = ::open(hostPath->c_str(), oflags, 0666);
@@ -134,18 +134,18 @@ DWORD CFile::GetLength() const {
 }
 
 void CFile::Remove(LPCSTR lpszFileName) {
-    std::optional<std::string> hostPath = host::dosToHostPath(lpszFileName ? lpszFileName : "");
+    std::optional<std::string> hostPath = kernel::dosToHostPath(lpszFileName ? lpszFileName : "");
     if (!hostPath) AfxThrowFileException(CFileException::badPath);
     if (::unlink(hostPath->c_str()) != 0) throwErrno(errno);
 }
 
 BOOL CFile::GetStatus(LPCSTR lpszFileName, CFileStatus& rStatus) {
-    std::optional<std::string> hostPath = host::dosToHostPath(lpszFileName ? lpszFileName : "");
+    std::optional<std::string> hostPath = kernel::dosToHostPath(lpszFileName ? lpszFileName : "");
     struct stat st {};
     if (!hostPath || ::stat(hostPath->c_str(), &st) != 0) return FALSE;
     rStatus.m_size = static_cast<LONG>(std::min<off_t>(st.st_size, std::numeric_limits<LONG>::max()));
     rStatus.m_attribute = normal;
     if (S_ISDIR(st.st_mode)) rStatus.m_attribute |= directory;
-    if (host::isReadOnly(st)) rStatus.m_attribute |= readOnly;
+    if (kernel::isReadOnly(st)) rStatus.m_attribute |= readOnly;
     return TRUE;
 }

@@ -18,7 +18,7 @@ CDialog::CDialog(LPCSTR lpszTemplateName, CWnd* pParentWnd)
     : m_lpszTemplateName(lpszTemplateName), m_pParentWnd(pParentWnd) {}
 
 int CDialog::DoModal() {
-    const DialogTemplate* pTemplate = host::findDialogTemplate(AfxGetResourceHandle(), m_lpszTemplateName);
+    const DialogTemplate* pTemplate = user::findDialogTemplate(AfxGetResourceHandle(), m_lpszTemplateName);
     if (pTemplate == nullptr) return -1;
     HWND hWndOwner = GetSafeOwner(m_pParentWnd);
     AfxHookWindowCreate(this);

@@ -8,7 +8,7 @@ CSafeSaveFile::~CSafeSaveFile() { Abort(); }
 
 BOOL CSafeSaveFile::Open(LPCSTR lpszFileName, CFileException* pError) {
     Abort();
-    std::optional<std::string> hostPath = host::dosToHostPath(lpszFileName != nullptr ? lpszFileName : "");
+    std::optional<std::string> hostPath = kernel::dosToHostPath(lpszFileName != nullptr ? lpszFileName : "");
     int error = hostPath ? m_replacement.begin(*hostPath) : 0;
     if (!hostPath || error != 0) {
         if (pError != nullptr) {

@@ -26,5 +26,5 @@ public:
     void Abort();
 
 private:
-    host::FileReplacement m_replacement;
+    kernel::FileReplacement m_replacement;
 };

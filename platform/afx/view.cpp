@@ -62,7 +62,7 @@ BOOL CFormView::Create(LPCSTR, LPCSTR, DWORD dwStyle, const RECT& rect, CWnd* pP
                        CCreateContext* pContext) {
     CREATESTRUCT cs{};
     cs.style = static_cast<LONG>(dwStyle != 0 ? dwStyle : AFX_WS_DEFAULT_VIEW);
-    const DialogTemplate* pTemplate = host::findDialogTemplate(AfxGetResourceHandle(), m_lpszTemplateName);
+    const DialogTemplate* pTemplate = user::findDialogTemplate(AfxGetResourceHandle(), m_lpszTemplateName);
     if (pTemplate == nullptr || !PreCreateWindow(cs)) {
         PostNcDestroy();
         return FALSE;

@@ -59,9 +59,9 @@ CWnd* AfxGetMainWnd() { return g_pApp != nullptr ? g_pApp->m_pMainWnd : nullptr;
 
 LPCSTR AfxGetAppName() { return g_pApp != nullptr ? g_pApp->m_pszAppName : nullptr; }
 
-HINSTANCE AfxGetInstanceHandle() { return host::programInstance(); }
+HINSTANCE AfxGetInstanceHandle() { return user::programInstance(); }
 
-HINSTANCE AfxGetResourceHandle() { return host::programInstance(); }
+HINSTANCE AfxGetResourceHandle() { return user::programInstance(); }
 
 CString AfxModuleTitleOf(LPCSTR lpszModulePath) {
     CString path = lpszModulePath;
@@ -119,7 +119,7 @@ BOOL CWinApp::InitInstance() { return TRUE; }
 int CWinApp::Run() {
     // With no main window (the first document failed) the loop ends at once.
     if (m_pMainWnd == nullptr) ::PostQuitMessage(0);
-    host::ScopedMessageFilter filter([this](MSG& msg) { return PreTranslateMessage(&msg) != FALSE; });
+    user::ScopedMessageFilter filter([this](MSG& msg) { return PreTranslateMessage(&msg) != FALSE; });
     for (;;) {
         LONG lIdleCount = 0;
         while (!::PeekMessage(&m_msgCur, nullptr, 0, 0, PM_NOREMOVE) && OnIdle(lIdleCount++)) {
@@ -131,7 +131,7 @@ int CWinApp::Run() {
 
 BOOL CWinApp::PumpMessage() {
     if (!::GetMessage(&m_msgCur, nullptr, 0, 0)) return FALSE;
-    if (!host::filterMessage(m_msgCur)) {
+    if (!user::filterMessage(m_msgCur)) {
         ::TranslateMessage(&m_msgCur);
         ::DispatchMessage(&m_msgCur);
     }

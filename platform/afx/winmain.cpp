@@ -21,9 +21,9 @@ CString commandLineWord(const char* arg) {
     std::filesystem::path path(arg);
     if (std::filesystem::exists(path, ec)) {
         std::filesystem::path absolute = std::filesystem::absolute(path, ec).lexically_normal();
-        if (auto dosPath = host::hostToDosPath(absolute.string())) return dosPath->c_str();
+        if (auto dosPath = kernel::hostToDosPath(absolute.string())) return dosPath->c_str();
     }
-    if (auto text = host::utf8ToCp932(arg)) return text->c_str();
+    if (auto text = text::utf8ToCp932(arg)) return text->c_str();
     return arg;
 }
 
@@ -59,10 +59,10 @@ void AfxHandleTerminationRequests(BOOL bEnable) {
 
 BOOL AfxWinStartInstance(HINSTANCE hPrevInstance, LPCSTR lpCmdLine, int nCmdShow) {
     CWinApp* pApp = AfxGetApp();
-    if (pApp == nullptr || !AfxWinInit(host::programInstance(), hPrevInstance, lpCmdLine, nCmdShow)) return FALSE;
+    if (pApp == nullptr || !AfxWinInit(user::programInstance(), hPrevInstance, lpCmdLine, nCmdShow)) return FALSE;
     // Saves of an earlier run that a kill or a crash cut short are finished before any
     // file is read.
-    host::finishInterruptedSaves();
+    kernel::finishInterruptedSaves();
     AfxHandleTerminationRequests(TRUE);
     return pApp->InitInstance();
 }
@@ -79,9 +79,9 @@ int AfxWinRunInstance(BOOL bStarted) {
 
 int AfxWinMain(int argc, char** argv) {
     host::holdTerminationRequests();
-    host::initHost(argc, argv);
-    HINSTANCE hPrevInstance = host::otherInstanceRunning(static_cast<LPCSTR>(AfxGetModuleTitle()))
-                                  ? host::programInstance()
+    user::initHost(argc, argv);
+    HINSTANCE hPrevInstance = kernel::otherInstanceRunning(static_cast<LPCSTR>(AfxGetModuleTitle()))
+                                  ? user::programInstance()
                                   : nullptr;
     return AfxWinRunInstance(AfxWinStartInstance(hPrevInstance, AfxCommandLineOf(argc, argv), SW_SHOWNORMAL));
 }

@@ -108,7 +108,7 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND, UINT nMsg, WPARAM wParam, LPARAM lParam
 
 void AfxHookWindowCreate(CWnd* pWnd) {
     g_pWndInit = pWnd;
-    host::hookWindowCreate([](HWND hWnd) {
+    user::hookWindowCreate([](HWND hWnd) {
         CWnd* pInit = std::exchange(g_pWndInit, nullptr);
         if (pInit == nullptr) return;
         pInit->Attach(hWnd);

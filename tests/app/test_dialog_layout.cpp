@@ -88,7 +88,7 @@ std::string textFits(QWidget* w) {
 
 void expectAllTextsFit(HWND window) {
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        std::string reason = textFits(host::widgetOf(child));
+        std::string reason = textFits(user::widgetOf(child));
         EXPECT_EQ(reason, "") << "control " << GetDlgCtrlID(child) << " \"" << host::toQString(testing_support::windowText(child)).toStdString() << "\"";
     }
 }
@@ -101,7 +101,7 @@ void expectTemplateLayout(HWND dialog, const DialogTemplate& t) {
         ASSERT_NE(child, nullptr);
         RECT place{item.x, item.y, item.cx, item.cy};
         MapDialogRect(dialog, &place);
-        QRect shown = host::widgetOf(child)->geometry();
+        QRect shown = user::widgetOf(child)->geometry();
         EXPECT_EQ(shown.topLeft(), QPoint(place.left, place.top)) << "control " << item.id;
         std::string className = item.className;
         // An icon static takes the icon's size; a drop-down combo box's height includes its
@@ -157,7 +157,7 @@ TEST_P(DialogLayoutRowTest, KeepsItsTemplateLayoutAndShowsEveryText) {
     bool opened = false;
     expectDialog(host::fromQString(QString::fromUtf8(row.caption)).value(), [&](DialogView& d) {
         opened = true;
-        EXPECT_DOUBLE_EQ(host::widgetOf(d.hwnd())->devicePixelRatioF(), expectedScale());
+        EXPECT_DOUBLE_EQ(user::widgetOf(d.hwnd())->devicePixelRatioF(), expectedScale());
         expectTemplateLayout(d.hwnd(), row.dialogTemplate());
         expectAllTextsFit(d.hwnd());
         d.pressKey(VK_ESCAPE);
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, DialogLayoutRowTest, ::testing::ValuesIn(kDial
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DialogLayoutTest, TheNextPanelKeepsItsTemplateLayoutAndShowsEveryText) {
-    EXPECT_DOUBLE_EQ(host::widgetOf(view())->devicePixelRatioF(), expectedScale());
+    EXPECT_DOUBLE_EQ(user::widgetOf(view())->devicePixelRatioF(), expectedScale());
     expectTemplateLayout(view(), NextFormTemplate());
     expectAllTextsFit(view());
 }
@@ -181,7 +181,7 @@ TEST_F(DialogLayoutTest, AMessageBoxShowsItsWholeText) {
     bool opened = false;
     expectMessageBox([&](MessageBoxView& box) {
         opened = true;
-        EXPECT_DOUBLE_EQ(host::widgetOf(box.hwnd())->devicePixelRatioF(), expectedScale());
+        EXPECT_DOUBLE_EQ(user::widgetOf(box.hwnd())->devicePixelRatioF(), expectedScale());
         expectAllTextsFit(box.hwnd());
         box.press(IDOK);
     });

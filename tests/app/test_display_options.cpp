@@ -429,8 +429,8 @@ protected:
     }
 
     // Which bitmap each change gave the desktop, and how it was placed.
-    std::vector<std::pair<int, host::Placement>> placedBitmaps() const {
-        std::vector<std::pair<int, host::Placement>> out;
+    std::vector<std::pair<int, desktop::Placement>> placedBitmaps() const {
+        std::vector<std::pair<int, desktop::Placement>> out;
         for (const auto& call : desktop->calls) {
             out.emplace_back(static_cast<int>(call.picture.pixels.at(0) & 0xFF), call.placement);
         }
@@ -440,7 +440,7 @@ protected:
 
 TEST_F(RotatingListTest, ChangesGoOnWithTheDocumentsSettingsWhileTheDialogIsOpen) {
     ASSERT_TRUE(startWithTwoBitmaps("[Action]\r\nPeriod=2\r\n"));
-    using enum host::Placement;
+    using enum desktop::Placement;
     openOptions([&](DialogView& d) {
         d.click(IDC_PLACE_CENTER);
         d.click(IDC_ORDER_RANDOM);
@@ -448,9 +448,9 @@ TEST_F(RotatingListTest, ChangesGoOnWithTheDocumentsSettingsWhileTheDialogIsOpen
         d.click(IDC_AUTO_OFF);
         // Period 2: the third tick changes, and so does every third after it.
         advance(3);
-        EXPECT_EQ(placedBitmaps(), (std::vector<std::pair<int, host::Placement>>{{0, Tiled}}));
+        EXPECT_EQ(placedBitmaps(), (std::vector<std::pair<int, desktop::Placement>>{{0, Tiled}}));
         advance(3);
-        EXPECT_EQ(placedBitmaps(), (std::vector<std::pair<int, host::Placement>>{{0, Tiled}, {1, Tiled}}));
+        EXPECT_EQ(placedBitmaps(), (std::vector<std::pair<int, desktop::Placement>>{{0, Tiled}, {1, Tiled}}));
         d.click(IDOK);
     });
     EXPECT_EQ(settings(), (Settings{1, 1, 0, 100}));

@@ -76,7 +76,7 @@ int indexOf(const Strings& entries, const std::string& text) {
 class EditListTest : public velmora_test::VelmoraTest {
 protected:
     void TearDown() override {
-        host::setListBoxCapacityForTesting(0);
+        user::setListBoxCapacityForTesting(0);
         VelmoraTest::TearDown();
     }
 
@@ -88,10 +88,10 @@ protected:
 
     // Maps another drive letter to a host folder, beside the c: and z: of the first run.
     void mapDrive(char letter, const std::string& hostFolder) {
-        host::mappedDrives();
+        kernel::mappedDrives();
         fs::create_directories(hostFolder);
-        fs::create_directory_symlink(hostFolder, host::windowsDirectory() + "/dosdevices/" + letter + ":");
-        host::resetDosState();
+        fs::create_directory_symlink(hostFolder, kernel::windowsDirectory() + "/dosdevices/" + letter + ":");
+        kernel::resetDosState();
     }
 
     // Puts a list into the document as opening its list file does.
@@ -579,7 +579,7 @@ TEST_F(EditListTest, AFullBoxRefusesEachFurtherFileWithAMessageAndTheListStaysIn
     startVelmora();
     loadList({{"C:\\old.bmp"}, "\\WALL", 'C', 0});
     editList([&](DialogView& d) {
-        host::setListBoxCapacityForTesting(2);
+        user::setListBoxCapacityForTesting(2);
         for (int i = 0; i < 2; ++i) {
             expectMessageBox([&](MessageBoxView& box) {
                 EXPECT_EQ(box.text(), "これ以上追加できません"_sj);

@@ -613,8 +613,8 @@ TEST_F(ListFilesTest, TheReplaceQuestionNeverOutlivesItsDialog) {
             EXPECT_EQ(box.owner(), dialog.hwnd());
             EXPECT_EQ(testing_support::keyboardWindow(), box.hwnd());
             dialog.close();
-            host::widgetOf(mainWindow())->window()->close();
-            host::pumpMessages();
+            user::widgetOf(mainWindow())->window()->close();
+            user::pumpMessages();
             EXPECT_TRUE(IsWindowVisible(box.hwnd()));
             EXPECT_TRUE(dialog.isOpen());
             EXPECT_TRUE(IsWindow(mainWindow()));

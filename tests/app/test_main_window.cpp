@@ -76,7 +76,7 @@ TEST_F(MainWindowTest, RestoredItHas120By20DialogUnitsInsideABorderTitleAndMenuB
     }
 
     // The window manager gets no maximise button and a size the user cannot change.
-    QWidget* top = host::widgetOf(main)->window();
+    QWidget* top = user::widgetOf(main)->window();
     EXPECT_FALSE(top->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(top->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_EQ(top->minimumSize(), top->maximumSize());
@@ -121,13 +121,13 @@ TEST_F(MainWindowTest, EveryTimerMessageIsOneTickWhateverItsId) {
     writeProfile("[Action]\r\nPeriod=0\r\n");
     startVelmora(writeList("TEST.VM", bitmaps(3)));
     for (UINT id : {1u, 7u, 0u}) PostMessage(view(), WM_TIMER, id, 0);
-    host::pumpMessages();
+    user::pumpMessages();
     EXPECT_EQ(applied(), (Numbers{0, 1, 2}));
     EXPECT_EQ(finish(), 0);
 }
 
 TEST_F(MainWindowTest, WithTheTimerRefusedOnlyNextChangesTheWallpaper) {
-    host::setTimersRefusedForTesting(true);
+    user::setTimersRefusedForTesting(true);
     HWND owner = nullptr;
     expectMessageBox([&owner](MessageBoxView& box) {
         EXPECT_EQ(box.text(), "タイマを取得できませんでした"_sj);

@@ -38,7 +38,7 @@ protected:
         restoreFromIcon();
     }
 
-    QMenuBar* menuBar() const { return host::menuBarOf(mainWindow()); }
+    QMenuBar* menuBar() const { return user::menuBarOf(mainWindow()); }
 };
 
 // What a person sees of a menu entry: its text as shown (the mnemonic after "&"), or a line.
@@ -51,14 +51,14 @@ struct ShownEntry {
 std::vector<ShownEntry> openAndRead(QMenuBar* bar, QAction* popupAction, std::vector<QAction*>* actions) {
     QMenu* popup = popupAction->menu();
     popup->popup(bar->mapToGlobal(bar->actionGeometry(popupAction).bottomLeft()));
-    host::pumpMessages();
+    user::pumpMessages();
     std::vector<ShownEntry> entries;
     for (QAction* action : popup->actions()) {
         entries.push_back({action->isSeparator() ? QString() : action->text(), action->isSeparator()});
         actions->push_back(action);
     }
     popup->hide();
-    host::pumpMessages();
+    user::pumpMessages();
     return entries;
 }
 
@@ -124,12 +124,12 @@ TEST_F(MenusAboutTest, TheAboutBoxOpensFromTheHelpMenuAndClosesEveryWayWhileTheC
         {"Enter", [](DialogView& d) { d.pressKey(VK_RETURN); }},
         {"Escape", [](DialogView& d) { d.pressKey(VK_ESCAPE); }},
         {"Close", [](DialogView& d) {
-             host::widgetOf(d.hwnd())->window()->close();
-             host::pumpMessages();
+             user::widgetOf(d.hwnd())->window()->close();
+             user::pumpMessages();
          }},
     };
     startRestored();
-    QImage icon = host::imageOf(LoadIcon(nullptr, MAKEINTRESOURCE(IDR_MAINFRAME)));
+    QImage icon = user::imageOf(LoadIcon(nullptr, MAKEINTRESOURCE(IDR_MAINFRAME)));
     ASSERT_FALSE(icon.isNull());
     for (const AboutOpening& opening : openings) {
         for (const AboutClosing& closing : closings) {
@@ -142,7 +142,7 @@ TEST_F(MenusAboutTest, TheAboutBoxOpensFromTheHelpMenuAndClosesEveryWayWhileTheC
                 EXPECT_EQ(d.itemText(IDC_VERSION_TEXT), "Velmora Version 1.0");
                 EXPECT_EQ(d.itemText(IDOK), "OK");
                 QImage shown;
-                for (QLabel* label : host::widgetOf(about)->findChildren<QLabel*>()) {
+                for (QLabel* label : user::widgetOf(about)->findChildren<QLabel*>()) {
                     if (!label->pixmap().isNull()) shown = pictureOf(label);
                 }
                 EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32), icon.convertToFormat(QImage::Format_ARGB32))
@@ -181,9 +181,9 @@ TEST_F(MenusAboutTest, WithoutItsTemplateTheAboutCommandShowsNothingAndTheProgra
 
 TEST_F(MenusAboutTest, TheWindowAndItsIconShowTheProgramsIcon) {
     startRestored();
-    QImage icon = host::imageOf(LoadIcon(nullptr, MAKEINTRESOURCE(IDR_MAINFRAME)));
+    QImage icon = user::imageOf(LoadIcon(nullptr, MAKEINTRESOURCE(IDR_MAINFRAME)));
     ASSERT_EQ(icon.size(), QSize(32, 32));
-    QIcon windowIcon = host::widgetOf(mainWindow())->window()->windowIcon();
+    QIcon windowIcon = user::widgetOf(mainWindow())->window()->windowIcon();
     ASSERT_FALSE(windowIcon.isNull());
     EXPECT_EQ(windowIcon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
               icon.convertToFormat(QImage::Format_ARGB32));
@@ -222,8 +222,8 @@ TEST_F(MenusAboutTest, TheExitEntryEndsTheProgramAsCloseDoes) {
          }},
         {"Close on the title bar",
          [](HWND main) {
-             host::widgetOf(main)->window()->close();
-             host::pumpMessages();
+             user::widgetOf(main)->window()->close();
+             user::pumpMessages();
          }},
     };
     for (const ExitWay& way : ways) {

@@ -167,15 +167,15 @@ TEST_F(RotationTest, AnEmptyListOnlyWritesTileWallPaperAndRestartsTheCountdown) 
 struct PlacementCase {
     const char* center;
     const char* tile;  // what WIN.INI gets
-    host::Placement placement;
+    desktop::Placement placement;
 };
 
 TEST_F(RotationTest, EveryChangeWritesTileWallPaperFirst) {
     const PlacementCase cases[] = {
-        {"1", "0", host::Placement::Centred},
-        {"0", "1", host::Placement::Tiled},
-        {"-1", "0", host::Placement::Centred},
-        {"x", "1", host::Placement::Tiled},
+        {"1", "0", desktop::Placement::Centred},
+        {"0", "1", desktop::Placement::Tiled},
+        {"-1", "0", desktop::Placement::Centred},
+        {"x", "1", desktop::Placement::Tiled},
     };
     for (const PlacementCase& c : cases) {
         SCOPED_TRACE(c.center);

@@ -239,7 +239,7 @@ TEST_F(StartupTest, TheTemporariesOfProfileWritesKilledMidwayGoAtTheNextStart) {
     writeProfile("[Action]\r\nPeriod=30\r\n");
     // A write of WIN.INI (which every wallpaper change makes) killed midway.
     ASSERT_TRUE(test::killedInChildProcess([&] {
-        host::FileReplacement replacement;
+        kernel::FileReplacement replacement;
         if (replacement.begin(winIniPath()) == 0) (void)!::write(replacement.descriptor(), "[Desk", 5);
         std::raise(SIGKILL);
     }));

@@ -89,9 +89,9 @@ HWND VelmoraTest::view() const {
 HWND VelmoraTest::nextButton() const { return GetDlgItem(view(), IDC_NEXT); }
 
 void VelmoraTest::restoreFromIcon() const {
-    QWidget* frame = host::widgetOf(mainWindow())->window();
+    QWidget* frame = user::widgetOf(mainWindow())->window();
     frame->setWindowState(Qt::WindowNoState);
-    host::pumpMessages();
+    user::pumpMessages();
 }
 
 void VelmoraTest::pressNext() const {

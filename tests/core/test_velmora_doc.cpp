@@ -124,8 +124,8 @@ TEST_F(VelmoraDocTest, AChangeWritesTilingBeforeItSetsTheWallpaper) {
     doc.m_bCenter = 0;
     doc.ChangeNow();
     ASSERT_EQ(desktop.calls.size(), 2u);
-    EXPECT_EQ(desktop.calls[0].placement, host::Placement::Centred);
-    EXPECT_EQ(desktop.calls[1].placement, host::Placement::Tiled);
+    EXPECT_EQ(desktop.calls[0].placement, desktop::Placement::Centred);
+    EXPECT_EQ(desktop.calls[1].placement, desktop::Placement::Tiled);
     char value[8];
     GetProfileString("Desktop", "TileWallPaper", "", value, sizeof value);
     EXPECT_STREQ(value, "1");

@@ -15,8 +15,8 @@ namespace test {
 
 class WallpaperFixture : public ::testing::Test {
 protected:
-    WallpaperFixture() : desktop(host::RecordingDesktop::install()) {}
-    ~WallpaperFixture() override { host::setDesktopForTesting(nullptr); }
+    WallpaperFixture() : desktop(test::RecordingDesktop::install()) {}
+    ~WallpaperFixture() override { desktop::setDesktopForTesting(nullptr); }
 
     // Writes bitmap i under home/WALL and returns its drive-letter path.
     std::string bitmap(int i) {
@@ -28,7 +28,7 @@ protected:
     std::vector<int> applied() const { return desktop.appliedNumbers(); }
 
     TempHost tempHost;
-    host::RecordingDesktop& desktop;
+    test::RecordingDesktop& desktop;
 };
 
 }  // namespace test

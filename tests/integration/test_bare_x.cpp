@@ -15,7 +15,7 @@
 namespace integration {
 namespace {
 
-using host::Placement;
+using desktop::Placement;
 
 // The pixmaps every client of the server holds, added up.
 long pixmapsOnServer(Display* display) {
@@ -37,7 +37,7 @@ long pixmapsOnServer(Display* display) {
 }
 
 // Where two screen-sized pictures first differ, or "" when they are the same.
-std::string firstDifference(const host::Picture& a, const host::Picture& b) {
+std::string firstDifference(const gdi::Picture& a, const gdi::Picture& b) {
     if (a.pixels.size() != b.pixels.size()) return "the sizes differ";
     for (std::size_t i = 0; i < a.pixels.size(); ++i)
         if (a.pixels[i] != b.pixels[i])
@@ -71,9 +71,9 @@ TEST_P(UnderWindowManager, TheRootWindowShowsTheWallpaperCentredThenTiled) {
         session.keepScreenshot(placement);
         // What the server records for other clients: the root setters' property names a
         // pixmap that holds the same picture.
-        const Pixmap published = host::test::rootPixmapProperty(session.display(), "_XROOTPMAP_ID");
+        const Pixmap published = desktop::test::rootPixmapProperty(session.display(), "_XROOTPMAP_ID");
         ASSERT_NE(published, 0u);
-        EXPECT_EQ(firstDifference(host::test::readPixels(session.display(), published, session.width(), session.height()),
+        EXPECT_EQ(firstDifference(desktop::test::readPixels(session.display(), published, session.width(), session.height()),
                                   session.screenshot()),
                   "");
     }
@@ -96,7 +96,7 @@ TEST(BareX, HandsTheRootOverWithAnotherRootSetterAndLeaksNoPixmap) {
     DesktopSession session("hsetroot");
     ASSERT_TRUE(session.startXServer());
     Display* display = session.display();
-    const auto published = [&] { return host::test::rootPixmapProperty(display, "_XROOTPMAP_ID"); };
+    const auto published = [&] { return desktop::test::rootPixmapProperty(display, "_XROOTPMAP_ID"); };
     const auto otherSetter = [&] { ASSERT_TRUE(session.run({"hsetroot", "-solid", "#336699"}).succeeded()); };
 
     otherSetter();
@@ -109,17 +109,17 @@ TEST(BareX, HandsTheRootOverWithAnotherRootSetterAndLeaksNoPixmap) {
     EXPECT_EQ(session.waitForPlacement(Placement::Centred), "");
     const Pixmap centred = published();
     EXPECT_NE(centred, theirs);
-    EXPECT_FALSE(host::test::pixmapExists(display, theirs)) << "the other setter's pixmap was left";
+    EXPECT_FALSE(desktop::test::pixmapExists(display, theirs)) << "the other setter's pixmap was left";
 
     ASSERT_TRUE(session.setWallpaper(Placement::Tiled));
     EXPECT_EQ(session.waitForPlacement(Placement::Tiled), "");
-    EXPECT_FALSE(host::test::pixmapExists(display, centred)) << "Velmora's earlier pixmap was left";
+    EXPECT_FALSE(desktop::test::pixmapExists(display, centred)) << "Velmora's earlier pixmap was left";
     EXPECT_EQ(pixmapsOnServer(display), held);
 
     // The other way: the next setter frees Velmora's pixmap as Velmora freed its own.
     const Pixmap tiled = published();
     otherSetter();
-    EXPECT_FALSE(host::test::pixmapExists(display, tiled)) << "the other setter left Velmora's pixmap";
+    EXPECT_FALSE(desktop::test::pixmapExists(display, tiled)) << "the other setter left Velmora's pixmap";
     EXPECT_EQ(pixmapsOnServer(display), held);
 }
 

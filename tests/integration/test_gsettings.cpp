@@ -15,7 +15,7 @@
 namespace integration {
 namespace {
 
-using host::Placement;
+using desktop::Placement;
 
 struct BackgroundCase {
     const char* name;
@@ -92,7 +92,7 @@ TEST_P(BackgroundSchemas, DconfRecordsThePictureAndItsPlacement) {
         // The picture at its own size: the desktop places it.
         const QImage picture(QString::fromStdString(path));
         ASSERT_FALSE(picture.isNull()) << path;
-        const host::Picture expected = fourColours();
+        const gdi::Picture expected = fourColours();
         ASSERT_EQ(picture.width(), expected.width);
         ASSERT_EQ(picture.height(), expected.height);
         for (int y = 0; y < expected.height; ++y)

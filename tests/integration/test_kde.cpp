@@ -17,7 +17,7 @@
 namespace integration {
 namespace {
 
-using host::Placement;
+using desktop::Placement;
 using namespace std::chrono_literals;
 
 // A KDE configuration file's groups ("[Containments][1][Wallpaper]...") and their entries.

@@ -14,7 +14,7 @@
 namespace integration {
 namespace {
 
-using host::Placement;
+using desktop::Placement;
 
 bool isVelmoraPicture(const DesktopSession& session, const std::string& path) {
     return path.starts_with(session.home() + "/.cache/velmora/");

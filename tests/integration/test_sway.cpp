@@ -24,7 +24,7 @@ namespace integration {
 namespace {
 
 namespace fs = std::filesystem;
-using host::Placement;
+using desktop::Placement;
 using namespace std::chrono_literals;
 
 // The words of a file of NUL-separated words, as /proc/PID/cmdline is.
@@ -82,9 +82,9 @@ std::string describe(const std::vector<std::vector<std::string>>& commands) {
     return text;
 }
 
-host::Picture pictureOf(const QImage& image) {
+gdi::Picture pictureOf(const QImage& image) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    host::Picture picture{rgb.width(), rgb.height(), {}};
+    gdi::Picture picture{rgb.width(), rgb.height(), {}};
     for (int y = 0; y < rgb.height(); ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(rgb.constScanLine(y));
         picture.pixels.insert(picture.pixels.end(), row, row + rgb.width());
@@ -145,7 +145,7 @@ protected:
     }
 
     // The screen as grim takes it (as the desktop's user: grim is a client like any other).
-    host::Picture screenshot() {
+    gdi::Picture screenshot() {
         const std::string shot = runtime + "/screen.png";
         fs::remove(shot);
         if (!session.run(asDesktopUser({"grim", shot})).succeeded()) return {};

@@ -11,7 +11,7 @@
 namespace integration {
 namespace {
 
-using host::Placement;
+using desktop::Placement;
 
 // xfdesktop's image-style for each placement.
 const char* imageStyle(Placement placement) { return placement == Placement::Centred ? "1" : "2"; }

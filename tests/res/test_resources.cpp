@@ -26,7 +26,7 @@ namespace {
 // A code page 932 text as the failure output shows it: readable, with its bytes.
 std::string shown(const std::string& text) {
     std::ostringstream out;
-    out << '"' << host::cp932ToUtf8(text).value_or("?") << "\" [";
+    out << '"' << text::cp932ToUtf8(text).value_or("?") << "\" [";
     for (unsigned char c : text) out << ' ' << std::hex << std::uppercase << static_cast<int>(c);
     out << " ]";
     return out.str();

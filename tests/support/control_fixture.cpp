@@ -30,14 +30,14 @@ void ControlFixture::SetUp() {
                           nullptr, nullptr, nullptr);
     ASSERT_NE(parent, nullptr);
     ShowWindow(parent, SW_SHOWNORMAL);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(host::widgetOf(parent)->window()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(user::widgetOf(parent)->window()));
     recorder.clear();
 }
 
 void ControlFixture::TearDown() {
     DestroyWindow(parent);
     originalProcs().clear();
-    host::setListBoxCapacityForTesting(0);
+    user::setListBoxCapacityForTesting(0);
     HostFixture::TearDown();
 }
 
@@ -64,7 +64,7 @@ void ControlFixture::doubleClick(QWidget* target, QPoint pos) {
 
 void ControlFixture::key(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QTest::keyClick(target, key, modifiers);
-    host::pumpMessages();
+    user::pumpMessages();
 }
 
 Expected notification(HWND control, UINT code) {

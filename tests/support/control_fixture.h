@@ -35,7 +35,7 @@ protected:
 
     template <typename Widget>
     Widget* widget(HWND control) const {
-        return dynamic_cast<Widget*>(host::widgetOf(control));
+        return dynamic_cast<Widget*>(user::widgetOf(control));
     }
 
     MessageRecorder recorder;

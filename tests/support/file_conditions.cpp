@@ -35,7 +35,7 @@ void mapDrive(const TempHost& host, char letter, const std::string& hostFolder) 
     fs::path link = links / (std::string(1, static_cast<char>(std::tolower(letter))) + ":");
     fs::remove(link);
     fs::create_directory_symlink(hostFolder, link);
-    host::resetDosState();
+    kernel::resetDosState();
 }
 
 int inChildProcess(const std::function<int()>& body) {

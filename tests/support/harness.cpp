@@ -49,14 +49,14 @@ Qt::Key qtKeyOf(UINT vk) {
 }
 
 QWidget* widgetFor(HWND hwnd, const char* what) {
-    QWidget* widget = host::widgetOf(hwnd);
+    QWidget* widget = user::widgetOf(hwnd);
     if (widget == nullptr) ADD_FAILURE() << what << ": no such window";
     return widget;
 }
 
 template <typename View>
 View* viewOf(HWND hwnd, const char* what) {
-    auto* view = dynamic_cast<View*>(host::widgetOf(hwnd));
+    auto* view = dynamic_cast<View*>(user::widgetOf(hwnd));
     if (view == nullptr) ADD_FAILURE() << what << ": not a list of the expected kind";
     return view;
 }
@@ -85,7 +85,7 @@ void cancelModal(HWND window) {
 }
 
 // A code page 932 text as the test's output shows it.
-std::string readable(const std::string& cp932) { return host::cp932ToUtf8(cp932).value_or(cp932); }
+std::string readable(const std::string& cp932) { return text::cp932ToUtf8(cp932).value_or(cp932); }
 
 }  // namespace
 
@@ -97,7 +97,7 @@ std::string windowText(HWND hwnd) {
 
 HWND findWindowByCaption(std::string_view caption) {
     for (QWidget* top : QApplication::topLevelWidgets()) {
-        HWND hwnd = host::handleOf(top);
+        HWND hwnd = user::handleOf(top);
         bool topLevel = hwnd != nullptr && (GetWindowLong(hwnd, GWL_STYLE) & static_cast<LONG>(WS_CHILD)) == 0;
         if (topLevel && windowText(hwnd) == caption) return hwnd;
     }
@@ -106,14 +106,14 @@ HWND findWindowByCaption(std::string_view caption) {
 
 void click(HWND control) {
     if (QWidget* widget = widgetFor(control, "click")) QTest::mouseClick(widget, Qt::LeftButton);
-    host::pumpMessages();
+    user::pumpMessages();
 }
 
 void selectListEntry(HWND list, int index, Qt::KeyboardModifiers modifiers) {
     if (auto* view = viewOf<QListView>(list, "selectListEntry")) {
         QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, rowCenter(view, index));
     }
-    host::pumpMessages();
+    user::pumpMessages();
 }
 
 void selectListEntries(HWND list, const std::vector<int>& indices) {
@@ -128,18 +128,18 @@ void doubleClickListEntry(HWND list, int index) {
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     }
-    host::pumpMessages();
+    user::pumpMessages();
 }
 
 void pickCombo(HWND combo, int index) {
-    if (auto* box = dynamic_cast<QComboBox*>(host::widgetOf(combo))) {
+    if (auto* box = dynamic_cast<QComboBox*>(user::widgetOf(combo))) {
         box->showPopup();
         QAbstractItemView* list = box->view();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rowCenter(list, index));
     } else {
         ADD_FAILURE() << "pickCombo: not a combo box";
     }
-    host::pumpMessages();
+    user::pumpMessages();
 }
 
 void typeInto(HWND edit, std::string_view utf8, bool replace) {
@@ -153,7 +153,7 @@ void typeInto(HWND edit, std::string_view utf8, bool replace) {
     }
     // Each key is delivered before the next: keys the window layer queues and text that
     // reaches the edit at once must keep their order.
-    host::pumpMessages();
+    user::pumpMessages();
     for (QChar ch : QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size()))) {
         if (ch.unicode() < 0x80) {
             QTest::keyClick(widget, static_cast<char>(ch.unicode()));
@@ -161,7 +161,7 @@ void typeInto(HWND edit, std::string_view utf8, bool replace) {
             // A character no key of a US keyboard types arrives as text alone, as from an input method.
             QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
         }
-        host::pumpMessages();
+        user::pumpMessages();
     }
 }
 
@@ -172,13 +172,13 @@ void pressKey(HWND window, UINT virtualKey, Qt::KeyboardModifiers modifiers) {
         if (QApplication::activeWindow() != top) QApplication::setActiveWindow(top);
         QTest::keyClick(widget, qtKeyOf(virtualKey), modifiers);
     }
-    host::pumpMessages();
+    user::pumpMessages();
 }
 
 void pressKey(UINT virtualKey, Qt::KeyboardModifiers modifiers) {
     if (QWidget* popup = QApplication::activePopupWidget()) {
         QTest::keyClick(popup, qtKeyOf(virtualKey), modifiers);
-        host::pumpMessages();
+        user::pumpMessages();
         return;
     }
     HWND focus = GetFocus();
@@ -187,8 +187,8 @@ void pressKey(UINT virtualKey, Qt::KeyboardModifiers modifiers) {
 }
 
 bool pickMenuItem(HWND window, UINT id) {
-    bool picked = host::pickMenuItem(window, id);
-    host::pumpMessages();
+    bool picked = user::pickMenuItem(window, id);
+    user::pumpMessages();
     return picked;
 }
 
@@ -203,23 +203,23 @@ bool grabToPng(HWND hwnd, const std::string& path) {
 }
 
 HWND keyboardWindow() {
-    host::pumpMessages();  // what the window system has said of the keyboard so far
+    user::pumpMessages();  // what the window system has said of the keyboard so far
     QWindow* focus = QGuiApplication::focusWindow();
     for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (focus != nullptr && top->windowHandle() == focus) return host::handleOf(top);
+        if (focus != nullptr && top->windowHandle() == focus) return user::handleOf(top);
     }
     return nullptr;
 }
 
 void pressKeyOnScreen(UINT virtualKey, Qt::KeyboardModifiers modifiers) {
-    host::pumpMessages();
+    user::pumpMessages();
     QWindow* focus = QGuiApplication::focusWindow();
     if (focus == nullptr) {
         ADD_FAILURE() << "no window has the keyboard";
         return;
     }
     QTest::keyClick(focus, qtKeyOf(virtualKey), modifiers);
-    host::pumpMessages();
+    user::pumpMessages();
 }
 
 void FileDialogView::enterName(std::string_view utf8) const {
@@ -235,11 +235,11 @@ void FileDialogView::enterName(std::string_view utf8) const {
 
 void FileDialogView::close() const {
     if (QWidget* dialog = widgetFor(m_dialog, "close")) dialog->window()->close();
-    host::pumpMessages();
+    user::pumpMessages();
 }
 
 bool FileDialogView::isOpen() const {
-    QWidget* dialog = host::widgetOf(m_dialog);
+    QWidget* dialog = user::widgetOf(m_dialog);
     return dialog != nullptr && dialog->isVisible();
 }
 
@@ -256,13 +256,13 @@ void MessageBoxView::press(int buttonId) const {
 
 void ProgramHarness::SetUp() {
     HostFixture::SetUp();
-    host::registerStandardControls();
-    host::resetDosState();
+    user::registerStandardControls();
+    kernel::resetDosState();
     m_savedDirectory = std::filesystem::current_path().string();
     std::filesystem::current_path(temp().home());
-    m_savedResources = host::programResources();
-    desktop = &host::RecordingDesktop::install();
-    host::setBellForTesting(&bell);
+    m_savedResources = user::programResources();
+    desktop = &test::RecordingDesktop::install();
+    user::setBellForTesting(&bell);
     host::setModalObserver(this);
 }
 
@@ -272,10 +272,10 @@ void ProgramHarness::TearDown() {
         finish();
     }
     reportUnusedExpectations();
-    host::setDesktopForTesting(nullptr);
-    host::setProgramResources(m_savedResources);
+    desktop::setDesktopForTesting(nullptr);
+    user::setProgramResources(m_savedResources);
     std::filesystem::current_path(m_savedDirectory);
-    host::resetDosState();
+    kernel::resetDosState();
     HostFixture::TearDown();
 }
 
@@ -294,7 +294,7 @@ void ProgramHarness::reportUnusedExpectations() {
     m_expected.clear();
 }
 
-void ProgramHarness::useResources(const ResourceSet* resources) { host::setProgramResources(resources); }
+void ProgramHarness::useResources(const ResourceSet* resources) { user::setProgramResources(resources); }
 
 HWND ProgramHarness::mainWindow() const {
     CWnd* pMainWnd = m_app ? m_app->m_pMainWnd : nullptr;
@@ -309,7 +309,7 @@ void ProgramHarness::startApp(std::unique_ptr<CWinApp> app, const std::string& c
         CWinApp* pApp = AfxGetApp();
         return pApp != nullptr && pApp->PreTranslateMessage(&msg);
     });
-    m_initResult = AfxWinStartInstance(m_secondCopy ? host::programInstance() : nullptr, cmdLine.c_str(), nCmdShow);
+    m_initResult = AfxWinStartInstance(m_secondCopy ? user::programInstance() : nullptr, cmdLine.c_str(), nCmdShow);
 }
 
 void ProgramHarness::advance(int seconds) {

@@ -32,7 +32,7 @@
 namespace testing_support {
 
 // Keeps every beep, in order.
-class RecordingBell final : public host::Bell {
+class RecordingBell final : public user::Bell {
 public:
     void ring(UINT type) override { rings.push_back(type); }
     std::vector<UINT> rings;
@@ -82,7 +82,7 @@ public:
     HWND hwnd() const { return m_box; }
     std::string text() const;
     std::string caption() const { return windowText(m_box); }
-    UINT type() const { return host::messageBoxType(m_box); }
+    UINT type() const { return user::messageBoxType(m_box); }
     HWND owner() const { return GetWindow(m_box, GW_OWNER); }
     // Clicks the button with this id (IDOK, IDYES ...).
     void press(int buttonId) const;
@@ -180,7 +180,7 @@ protected:
     // exit step, destroys the application object and returns the exit code.
     int finish();
 
-    host::RecordingDesktop* desktop = nullptr;
+    test::RecordingDesktop* desktop = nullptr;
     RecordingBell bell;
 
 private:
@@ -204,7 +204,7 @@ private:
     void idle() override;
 
     std::unique_ptr<CWinApp> m_app;
-    std::optional<host::ScopedMessageFilter> m_filter;
+    std::optional<user::ScopedMessageFilter> m_filter;
     BOOL m_initResult = FALSE;
     bool m_secondCopy = false;
     const ResourceSet* m_savedResources = nullptr;

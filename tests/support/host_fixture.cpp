@@ -50,31 +50,31 @@ void HostFixture::SetUp() {
     static int argc = 1;
     static char name[] = "velmora_tests";
     static char* argv[] = {name, nullptr};
-    host::initHost(argc, argv);
+    user::initHost(argc, argv);
     // What Qt's file dialog remembers goes to the runtime folder the host was started with,
     // which for a test is the first test's; each test's own keeps it inside what it removes.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(temp().runtime()));
     clock.set(0);
     host::setClockForTesting(&clock);
     host::setModalObserver(&modal);
-    host::resetQueueForTesting();
-    m_windowsBefore = host::windowCount();
+    user::resetQueueForTesting();
+    m_windowsBefore = user::windowCount();
 }
 
 void HostFixture::TearDown() {
-    EXPECT_EQ(host::windowCount(), m_windowsBefore) << "the test left windows behind";
+    EXPECT_EQ(user::windowCount(), m_windowsBefore) << "the test left windows behind";
     EXPECT_TRUE(modal.allUsed()) << "a modal window the test expected never opened";
     host::setModalObserver(nullptr);
     host::setClockForTesting(nullptr);
-    host::setTimersRefusedForTesting(false);
-    host::setBellForTesting(nullptr);
-    host::resetQueueForTesting();
+    user::setTimersRefusedForTesting(false);
+    user::setBellForTesting(nullptr);
+    user::resetQueueForTesting();
     m_host.reset();
 }
 
 void HostFixture::advanceMs(std::uint64_t ms) {
     clock.set(clock.nowMs() + ms);
-    host::pumpMessages();
+    user::pumpMessages();
 }
 
 }  // namespace testing_support

@@ -47,7 +47,7 @@ MessageRecorder::~MessageRecorder() { g_current = m_previous; }
 MessageRecorder* MessageRecorder::current() { return g_current; }
 
 void MessageRecorder::record(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    m_recorded.push_back(Recorded{hwnd, message, host::handlingPostedMessage() ? Via::Posted : Via::Sent, wParam, lParam});
+    m_recorded.push_back(Recorded{hwnd, message, user::handlingPostedMessage() ? Via::Posted : Via::Sent, wParam, lParam});
 }
 
 std::vector<Recorded> MessageRecorder::of(HWND hwnd, const std::vector<UINT>& messages) const {

@@ -7,24 +7,24 @@
 #include <memory>
 #include <vector>
 
-namespace host {
+namespace test {
 
-class RecordingDesktop final : public Desktop {
+class RecordingDesktop final : public desktop::Desktop {
 public:
     struct Call {
-        Picture picture;
-        Placement placement;
+        gdi::Picture picture;
+        desktop::Placement placement;
     };
 
     // Makes a recording desktop the current one; it lives until the next one is installed.
     static RecordingDesktop& install() {
-        auto desktop = std::make_unique<RecordingDesktop>();
-        RecordingDesktop& recorder = *desktop;
-        setDesktopForTesting(std::move(desktop));
+        auto owned = std::make_unique<RecordingDesktop>();
+        RecordingDesktop& recorder = *owned;
+        desktop::setDesktopForTesting(std::move(owned));
         return recorder;
     }
 
-    bool setWallpaper(const Picture& picture, Placement placement) override {
+    bool setWallpaper(const gdi::Picture& picture, desktop::Placement placement) override {
         calls.push_back({picture, placement});
         return result;
     }
@@ -40,4 +40,4 @@ public:
     bool result = true;  // what setWallpaper answers
 };
 
-}  // namespace host
+}  // namespace test

@@ -32,7 +32,7 @@ TempHost::TempHost() {
         setenv(kVariables[i], dirs[i].c_str(), 1);
     }
     fs::permissions(runtime(), fs::perms::owner_all);
-    host::resetDosState();
+    kernel::resetDosState();
 }
 
 TempHost::~TempHost() {
@@ -45,7 +45,7 @@ TempHost::~TempHost() {
             unsetenv(saved.name);
         }
     }
-    host::resetDosState();
+    kernel::resetDosState();
     // Read-only files and folders made by a test must not stop the clean-up.
     for (auto it = fs::recursive_directory_iterator(m_root, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {

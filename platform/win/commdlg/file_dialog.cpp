@@ -28,7 +28,7 @@
 #include <utility>
 #include <vector>
 
-namespace host {
+namespace commdlg {
 namespace {
 
 namespace fs = std::filesystem;
@@ -77,7 +77,7 @@ bool isFolder(const std::string& hostPath) {
 
 std::optional<std::string> hostFolderOf(const std::string& dosFolder) {
     if (dosFolder.empty()) return std::nullopt;
-    std::optional<std::string> folder = dosToHostPath(dosFolder);
+    std::optional<std::string> folder = kernel::dosToHostPath(dosFolder);
     if (!folder || !isFolder(*folder)) return std::nullopt;
     return folder;
 }
@@ -92,8 +92,8 @@ std::string initialFolder(const OPENFILENAME& ofn, const std::string& proposed) 
     return QFile::encodeName(QDir::homePath()).toStdString();
 }
 
-FileDialogRequest requestFor(const OPENFILENAME& ofn, bool save) {
-    FileDialogRequest request;
+host::FileDialogRequest requestFor(const OPENFILENAME& ofn, bool save) {
+    host::FileDialogRequest request;
     request.save = save;
     request.owner = ofn.hwndOwner;
     request.title = ofn.lpstrTitle != nullptr ? ofn.lpstrTitle : "";
@@ -115,7 +115,7 @@ FileDialogRequest requestFor(const OPENFILENAME& ofn, bool save) {
 enum class Missing { File, Folder };
 
 // The first line names the file; it is left out when the name has no form to show.
-void tellMissing(const FileDialogRequest& request, HWND boxOwner, const std::string& shown, Missing missing) {
+void tellMissing(const host::FileDialogRequest& request, HWND boxOwner, const std::string& shown, Missing missing) {
     static const char* const kFileMissing = "ファイルが見つかりません。\nファイル名を確認してください。"_sj;
     static const char* const kFolderMissing = "パスが見つかりません。\nパスを確認してください。"_sj;
     std::string text = shown.empty() ? "" : shown + "\n";
@@ -124,7 +124,7 @@ void tellMissing(const FileDialogRequest& request, HWND boxOwner, const std::str
 }
 
 // A name the user chose, absolute: relative names are in the folder shown.
-fs::path absoluteChoice(const FileDialogRequest& request, const std::string& chosen) {
+fs::path absoluteChoice(const host::FileDialogRequest& request, const std::string& chosen) {
     fs::path path(chosen);
     if (path.is_relative()) path = fs::path(request.initialHostDir) / path;
     return path.lexically_normal();
@@ -133,8 +133,8 @@ fs::path absoluteChoice(const FileDialogRequest& request, const std::string& cho
 // The host path DOS finds for a path: DOS names ignore case, so a component that matches
 // an existing file or folder but for case is that one. A path no drive holds stays as it is.
 fs::path asDosFinds(const fs::path& path) {
-    std::optional<std::string> dosPath = hostToDosPath(path.string());
-    std::optional<std::string> found = dosPath ? dosToHostPath(*dosPath) : std::nullopt;
+    std::optional<std::string> dosPath = kernel::hostToDosPath(path.string());
+    std::optional<std::string> found = dosPath ? kernel::dosToHostPath(*dosPath) : std::nullopt;
     return found ? fs::path(*found) : path;
 }
 
@@ -142,11 +142,11 @@ fs::path asDosFinds(const fs::path& path) {
 // shown): the default extension, the folder and file that must exist, and the replace
 // question, whose boxes `boxOwner` owns. Returns the drive-letter path when the dialog may
 // close with it, spelled as the existing file is.
-std::optional<std::string> acceptName(const FileDialogRequest& request, HWND boxOwner, const std::string& chosen) {
+std::optional<std::string> acceptName(const host::FileDialogRequest& request, HWND boxOwner, const std::string& chosen) {
     fs::path path = absoluteChoice(request, chosen);
     std::string name = path.filename().string();
     if (!name.empty() && name.find('.') == std::string::npos && !request.defaultExt.empty()) {
-        path += "." + cp932ToUtf8(request.defaultExt).value_or("");
+        path += "." + text::cp932ToUtf8(request.defaultExt).value_or("");
     }
     path = asDosFinds(path);
     std::error_code error;
@@ -156,8 +156,8 @@ std::optional<std::string> acceptName(const FileDialogRequest& request, HWND box
 
     // A name that code page 932 cannot hold, or outside every drive, has no form the
     // program could use, so it counts as missing.
-    std::optional<std::string> dosPath = hostToDosPath(path.string());
-    std::string shown = dosPath ? *dosPath : fromQString(QFile::decodeName(path.c_str())).value_or("");
+    std::optional<std::string> dosPath = kernel::hostToDosPath(path.string());
+    std::string shown = dosPath ? *dosPath : host::fromQString(QFile::decodeName(path.c_str())).value_or("");
     if (!dosPath) {
         tellMissing(request, boxOwner, shown, request.save ? Missing::Folder : Missing::File);
         return std::nullopt;
@@ -182,14 +182,14 @@ std::optional<std::string> acceptName(const FileDialogRequest& request, HWND box
     return dosPath;
 }
 
-int checkedFilterIndex(const FileDialogRequest& request, int index) {
+int checkedFilterIndex(const host::FileDialogRequest& request, int index) {
     bool inRange = index >= 1 && index <= static_cast<int>(request.filters.size());
     return inRange ? index : request.filterIndex;
 }
 
-std::optional<Choice> askObserver(ModalObserver& observer, const FileDialogRequest& request) {
+std::optional<Choice> askObserver(host::ModalObserver& observer, const host::FileDialogRequest& request) {
     for (;;) {
-        std::optional<FileDialogAnswer> answer = observer.fileDialog(request);
+        std::optional<host::FileDialogAnswer> answer = observer.fileDialog(request);
         if (!answer) return std::nullopt;
         if (std::optional<std::string> dosPath = acceptName(request, request.owner, answer->hostPath)) {
             return Choice{*dosPath, checkedFilterIndex(request, answer->filterIndex)};
@@ -202,7 +202,7 @@ std::optional<Choice> askObserver(ModalObserver& observer, const FileDialogReque
 // questions over itself.
 class CheckedFileDialog final : public QFileDialog {
 public:
-    CheckedFileDialog(const FileDialogRequest& request, HWND hwnd) : m_request(request), m_hwnd(hwnd) {
+    CheckedFileDialog(const host::FileDialogRequest& request, HWND hwnd) : m_request(request), m_hwnd(hwnd) {
         setOption(QFileDialog::DontUseNativeDialog);
         setOption(QFileDialog::DontConfirmOverwrite);
         setOption(QFileDialog::HideNameFilterDetails);
@@ -212,12 +212,12 @@ public:
         // Qt reads the patterns from the parentheses it then hides, so the caller's name
         // shows exactly as given.
         for (const auto& [name, pattern] : request.filters) {
-            m_filters << toQString(name) + " (" + toQString(pattern).replace(';', ' ') + ")";
+            m_filters << host::toQString(name) + " (" + host::toQString(pattern).replace(';', ' ') + ")";
         }
         setNameFilters(m_filters);
         if (!m_filters.isEmpty()) selectNameFilter(m_filters[request.filterIndex - 1]);
         setDirectory(QFile::decodeName(request.initialHostDir.c_str()));
-        if (!request.proposedName.empty()) selectFile(toQString(request.proposedName));
+        if (!request.proposedName.empty()) selectFile(host::toQString(request.proposedName));
         // The window gives the keyboard back to where it was in the dialog, as a dialog
         // gives it back to its control.
         QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -270,7 +270,7 @@ private:
         return urls;
     }
 
-    const FileDialogRequest& m_request;
+    const host::FileDialogRequest& m_request;
     HWND m_hwnd;
     QStringList m_filters;
     QPointer<QWidget> m_lastFocus;
@@ -280,10 +280,10 @@ private:
 
 constexpr const char* kFileDialogClass = "VelmoraFileDialog";
 
-CheckedFileDialog* dialogOf(HWND window) { return dynamic_cast<CheckedFileDialog*>(widgetOf(window)); }
+CheckedFileDialog* dialogOf(HWND window) { return dynamic_cast<CheckedFileDialog*>(user::widgetOf(window)); }
 
 QWidget* makeDialogWidget(HWND hwnd, const CREATESTRUCT& cs, QWidget*) {
-    return new CheckedFileDialog(*static_cast<const FileDialogRequest*>(cs.lpCreateParams), hwnd);
+    return new CheckedFileDialog(*static_cast<const host::FileDialogRequest*>(cs.lpCreateParams), hwnd);
 }
 
 LRESULT fileDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -306,7 +306,7 @@ LRESULT fileDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 // The dialog at the size Qt wants for it, centred over its owner, or on the screen when it
 // stands on its own, and kept whole on the screen.
 void placeDialog(HWND window, HWND owner, DWORD style) {
-    QSize size = widgetOf(window)->sizeHint();
+    QSize size = user::widgetOf(window)->sizeHint();
     RECT outer{0, 0, size.width(), size.height()};
     AdjustWindowRect(&outer, style, FALSE);
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -336,14 +336,14 @@ public:
     HWND hwnd = nullptr;
 };
 
-std::optional<Choice> runDialogWindow(const FileDialogRequest& request, DialogWindow& window) {
-    ensureHostClass(kFileDialogClass, fileDialogProc, makeDialogWidget);
+std::optional<Choice> runDialogWindow(const host::FileDialogRequest& request, DialogWindow& window) {
+    user::ensureHostClass(kFileDialogClass, fileDialogProc, makeDialogWidget);
     // Beside an owner that is an icon or hidden, the dialog stands on its own, so it is seen.
     bool ownerShown = request.owner != nullptr && IsWindowVisible(request.owner) && !IsIconic(request.owner);
     HWND owner = ownerShown ? request.owner : nullptr;
     constexpr DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
     window.hwnd = CreateWindowEx(0, kFileDialogClass, request.title.c_str(), style, 0, 0, 0, 0, owner, nullptr, nullptr,
-                                 const_cast<FileDialogRequest*>(&request));
+                                 const_cast<host::FileDialogRequest*>(&request));
     if (window.hwnd == nullptr) return std::nullopt;
     HWND hwnd = window.hwnd;
     placeDialog(hwnd, owner, style);
@@ -352,9 +352,9 @@ std::optional<Choice> runDialogWindow(const FileDialogRequest& request, DialogWi
         CheckedFileDialog* dialog = dialogOf(hwnd);
         return dialog == nullptr || dialog->ended();
     };
-    runModalLoop(hwnd, ended, [&] {
-        if (ModalObserver* observer = modalObserver(); observer != nullptr && !ended()) {
-            observer->modalStarted(hwnd, ModalKind::FileDialog);
+    user::runModalLoop(hwnd, ended, [&] {
+        if (host::ModalObserver* observer = host::modalObserver(); observer != nullptr && !ended()) {
+            observer->modalStarted(hwnd, host::ModalKind::FileDialog);
         }
     });
     CheckedFileDialog* dialog = dialogOf(hwnd);
@@ -406,18 +406,18 @@ private:
 
 BOOL runFileDialog(OPENFILENAME* ofn, bool save) {
     if (ofn == nullptr || ofn->lpstrFile == nullptr || ofn->nMaxFile == 0) return FALSE;
-    FileDialogRequest request = requestFor(*ofn, save);
+    host::FileDialogRequest request = requestFor(*ofn, save);
     DialogWindow window;
     DisabledOwner disabled(request.owner);
-    ModalObserver* observer = modalObserver();
+    host::ModalObserver* observer = host::modalObserver();
     bool answered = observer != nullptr && !observer->showsFileDialog(request);
     std::optional<Choice> choice = answered ? askObserver(*observer, request) : runDialogWindow(request, window);
     return choice ? storeChoice(ofn, *choice) : FALSE;
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace commdlg
 
-BOOL GetOpenFileName(OPENFILENAME* ofn) { return host::runFileDialog(ofn, false); }
+BOOL GetOpenFileName(OPENFILENAME* ofn) { return commdlg::runFileDialog(ofn, false); }
 
-BOOL GetSaveFileName(OPENFILENAME* ofn) { return host::runFileDialog(ofn, true); }
+BOOL GetSaveFileName(OPENFILENAME* ofn) { return commdlg::runFileDialog(ofn, true); }

@@ -3,7 +3,7 @@
 #include <QProcess>
 #include <QStringList>
 
-namespace host {
+namespace desktop {
 namespace {
 
 class ProcessRunner final : public CommandRunner {
@@ -46,4 +46,4 @@ std::unique_ptr<CommandRunner> makeProcessRunner(std::chrono::milliseconds timeo
     return std::make_unique<ProcessRunner>(timeout);
 }
 
-}  // namespace host
+}  // namespace desktop

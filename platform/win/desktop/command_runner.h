@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace host {
+namespace desktop {
 
 struct CommandResult {
     enum class Status { Finished, NotStarted, TimedOut };
@@ -28,4 +28,4 @@ public:
 // The real runner: a tool that has not ended within the time-out is killed.
 std::unique_ptr<CommandRunner> makeProcessRunner(std::chrono::milliseconds timeout);
 
-}  // namespace host
+}  // namespace desktop

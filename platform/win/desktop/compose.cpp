@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-namespace host {
+namespace desktop {
 namespace {
 
-bool usable(const Picture& picture) {
+bool usable(const gdi::Picture& picture) {
     return picture.width > 0 && picture.height > 0 &&
            picture.pixels.size() == std::size_t(picture.width) * std::size_t(picture.height);
 }
 
 }  // namespace
 
-DesktopRows::DesktopRows(const Picture& picture, Placement placement, int width, int height,
+DesktopRows::DesktopRows(const gdi::Picture& picture, Placement placement, int width, int height,
                          std::vector<Area> monitors)
     : m_picture(picture), m_placement(placement), m_width(std::max(width, 0)), m_height(std::max(height, 0)),
       m_monitors(std::move(monitors)), m_usable(usable(picture)) {
@@ -41,9 +41,9 @@ void DesktopRows::draw(int y, std::uint32_t* out) const {
     }
 }
 
-Picture composeDesktop(const Picture& picture, Placement placement, int width, int height,
+gdi::Picture composeDesktop(const gdi::Picture& picture, Placement placement, int width, int height,
                        const std::vector<Area>& monitors) {
-    Picture desktop;
+    gdi::Picture desktop;
     if (width <= 0 || height <= 0) return desktop;
     const DesktopRows rows(picture, placement, width, height, monitors);
     desktop.width = width;
@@ -53,4 +53,4 @@ Picture composeDesktop(const Picture& picture, Placement placement, int width, i
     return desktop;
 }
 
-}  // namespace host
+}  // namespace desktop

@@ -7,7 +7,7 @@
 
 #include "platform/win/desktop/desktop.h"
 
-namespace host {
+namespace desktop {
 
 // The desktop colour of Windows 3.1's default scheme (192, 192, 192), around a centred wallpaper.
 inline constexpr std::uint32_t kDesktopColour = 0xFFC0C0C0;
@@ -25,14 +25,14 @@ struct Area {
 // no picture of the whole desktop need exist. It refers to the picture, which must outlive it.
 class DesktopRows {
 public:
-    DesktopRows(const Picture& picture, Placement placement, int width, int height, std::vector<Area> monitors = {});
+    DesktopRows(const gdi::Picture& picture, Placement placement, int width, int height, std::vector<Area> monitors = {});
     int width() const { return m_width; }
     int height() const { return m_height; }
     // Row y (0 at the top, below height()) into out, width() pixels 0xFFRRGGBB.
     void draw(int y, std::uint32_t* out) const;
 
 private:
-    const Picture& m_picture;
+    const gdi::Picture& m_picture;
     Placement m_placement;
     int m_width;
     int m_height;
@@ -43,7 +43,7 @@ private:
 // The desktop of width × height pixels with the picture on it. Centred, it is centred on each
 // monitor and clipped to it (no monitors: the whole desktop is one); tiled, the tiles start at
 // the desktop's top-left corner and run across every monitor.
-Picture composeDesktop(const Picture& picture, Placement placement, int width, int height,
+gdi::Picture composeDesktop(const gdi::Picture& picture, Placement placement, int width, int height,
                        const std::vector<Area>& monitors = {});
 
-}  // namespace host
+}  // namespace desktop

@@ -1,6 +1,6 @@
 #include "platform/win/desktop/desktop.h"
 
-namespace host {
+namespace desktop {
 namespace {
 
 std::unique_ptr<Desktop>& installed() {
@@ -18,4 +18,4 @@ Desktop& currentDesktop() {
 
 void setDesktopForTesting(std::unique_ptr<Desktop> desktop) { installed() = std::move(desktop); }
 
-}  // namespace host
+}  // namespace desktop

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-namespace host {
+namespace desktop {
 
 // How Windows 3.1 places a wallpaper: centred at its own size, or tiled from the top-left.
 enum class Placement { Centred, Tiled };
@@ -15,7 +15,7 @@ class Desktop {
 public:
     virtual ~Desktop() = default;
     // Makes the picture the desktop wallpaper at once; false when the desktop failed.
-    virtual bool setWallpaper(const Picture& picture, Placement placement) = 0;
+    virtual bool setWallpaper(const gdi::Picture& picture, Placement placement) = 0;
 };
 
 // The desktop of this session, chosen at first use by makeSessionDesktop().
@@ -29,4 +29,4 @@ std::unique_ptr<Desktop> makeSessionDesktop();
 // as Windows 3.1 draws it, written to desktop.png in Velmora's cache folder.
 std::unique_ptr<Desktop> makePictureFileDesktop();
 
-}  // namespace host
+}  // namespace desktop

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QUrl>
 
-namespace host {
+namespace desktop {
 namespace {
 
 // A GVariant string literal, as the gsettings tool parses its value.
@@ -37,7 +37,7 @@ GSettingsDesktop::GSettingsDesktop(const BackgroundSchema& schema, std::unique_p
                                    PictureStore store)
     : m_schema(schema), m_runner(std::move(runner)), m_store(std::move(store)) {}
 
-bool GSettingsDesktop::setWallpaper(const Picture& picture, Placement placement) {
+bool GSettingsDesktop::setWallpaper(const gdi::Picture& picture, Placement placement) {
     auto change = m_store.begin();
     const auto path = change.add(picture);
     if (!path) return false;
@@ -62,4 +62,4 @@ bool GSettingsDesktop::set(const std::string& key, const std::string& value) {
     return m_runner->run({"gsettings", "set", m_schema.schema, key, value}).succeeded();
 }
 
-}  // namespace host
+}  // namespace desktop

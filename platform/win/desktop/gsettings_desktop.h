@@ -10,7 +10,7 @@
 #include "platform/win/desktop/desktop.h"
 #include "platform/win/desktop/picture_store.h"
 
-namespace host {
+namespace desktop {
 
 // Where one desktop family keeps its wallpaper.
 struct BackgroundSchema {
@@ -30,7 +30,7 @@ const BackgroundSchema& cinnamonBackground();
 class GSettingsDesktop final : public Desktop {
 public:
     GSettingsDesktop(const BackgroundSchema& schema, std::unique_ptr<CommandRunner> runner, PictureStore store);
-    bool setWallpaper(const Picture& picture, Placement placement) override;
+    bool setWallpaper(const gdi::Picture& picture, Placement placement) override;
 
 private:
     bool set(const std::string& key, const std::string& value);
@@ -40,4 +40,4 @@ private:
     PictureStore m_store;
 };
 
-}  // namespace host
+}  // namespace desktop

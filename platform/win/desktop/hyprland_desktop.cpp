@@ -8,7 +8,7 @@
 
 #include "platform/win/desktop/compose.h"
 
-namespace host {
+namespace desktop {
 namespace {
 
 // hyprctl passes hyprpaper's refusal on as text.
@@ -45,7 +45,7 @@ bool HyprlandDesktop::setMonitor(const std::string& monitor, const std::string& 
     return result.succeeded() && !refused(result.output);
 }
 
-bool HyprlandDesktop::setWallpaper(const Picture& picture, Placement placement) {
+bool HyprlandDesktop::setWallpaper(const gdi::Picture& picture, Placement placement) {
     const CommandResult listed = m_runner->run({"hyprctl", "-j", "monitors"});
     if (!listed.succeeded()) return false;
     const auto monitors = parseHyprMonitors(listed.output);
@@ -70,4 +70,4 @@ bool HyprlandDesktop::setWallpaper(const Picture& picture, Placement placement) 
     return true;
 }
 
-}  // namespace host
+}  // namespace desktop

@@ -10,7 +10,7 @@
 #include "platform/win/desktop/desktop.h"
 #include "platform/win/desktop/picture_store.h"
 
-namespace host {
+namespace desktop {
 
 struct HyprMonitor {
     std::string name;
@@ -24,7 +24,7 @@ std::vector<HyprMonitor> parseHyprMonitors(const std::string& json);
 class HyprlandDesktop final : public Desktop {
 public:
     HyprlandDesktop(std::unique_ptr<CommandRunner> runner, PictureStore store);
-    bool setWallpaper(const Picture& picture, Placement placement) override;
+    bool setWallpaper(const gdi::Picture& picture, Placement placement) override;
 
 private:
     bool setMonitor(const std::string& monitor, const std::string& path, const std::string& fitMode);
@@ -33,4 +33,4 @@ private:
     PictureStore m_store;
 };
 
-}  // namespace host
+}  // namespace desktop

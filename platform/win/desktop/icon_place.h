@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-namespace host {
+namespace desktop {
 
 class IconPlace {
 public:
@@ -20,4 +20,4 @@ public:
 // minimises windows itself.
 std::unique_ptr<IconPlace> makeSessionIconPlace();
 
-}  // namespace host
+}  // namespace desktop

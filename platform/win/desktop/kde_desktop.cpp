@@ -8,7 +8,7 @@
 
 #include "platform/win/desktop/compose.h"
 
-namespace host {
+namespace desktop {
 namespace {
 
 // The image plugin's fill modes are Qt Quick's Image.fillMode values.
@@ -96,7 +96,7 @@ BusReply KdeDesktop::evaluate(const std::string& script) {
                         {QString::fromStdString(script)}});
 }
 
-bool KdeDesktop::setWallpaper(const Picture& picture, Placement placement) {
+bool KdeDesktop::setWallpaper(const gdi::Picture& picture, Placement placement) {
     std::vector<ScreenPicture> forScreens;
     if (placement == Placement::Tiled) {
         const BusReply sizes = evaluate(plasmaScreenSizesScript());
@@ -119,4 +119,4 @@ bool KdeDesktop::setWallpaper(const Picture& picture, Placement placement) {
     return true;
 }
 
-}  // namespace host
+}  // namespace desktop

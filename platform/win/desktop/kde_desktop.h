@@ -12,7 +12,7 @@
 #include "platform/win/desktop/picture_store.h"
 #include "platform/win/desktop/session_bus.h"
 
-namespace host {
+namespace desktop {
 
 // A picture made for screens of one size, as a file:// URI.
 struct ScreenPicture {
@@ -36,7 +36,7 @@ class KdeDesktop final : public Desktop {
 public:
     KdeDesktop(std::unique_ptr<SessionBus> bus, PictureStore store);
     // False also when the shell refuses the script, as it does while its widgets are locked.
-    bool setWallpaper(const Picture& picture, Placement placement) override;
+    bool setWallpaper(const gdi::Picture& picture, Placement placement) override;
 
 private:
     BusReply evaluate(const std::string& script);
@@ -45,4 +45,4 @@ private:
     PictureStore m_store;
 };
 
-}  // namespace host
+}  // namespace desktop

@@ -1,13 +1,13 @@
 #include "platform/win/desktop/pcmanfm_desktop.h"
 
-namespace host {
+namespace desktop {
 
 PcmanfmDesktop::PcmanfmDesktop(std::string program, std::unique_ptr<CommandRunner> runner, PictureStore store,
                                MonitorArea composeAt)
     : m_program(std::move(program)), m_runner(std::move(runner)), m_store(std::move(store)),
       m_composeAt(std::move(composeAt)) {}
 
-bool PcmanfmDesktop::setWallpaper(const Picture& picture, Placement placement) {
+bool PcmanfmDesktop::setWallpaper(const gdi::Picture& picture, Placement placement) {
     const std::optional<Area> monitor = m_composeAt ? m_composeAt() : std::nullopt;
     auto change = m_store.begin();
     const auto path =
@@ -22,4 +22,4 @@ bool PcmanfmDesktop::setWallpaper(const Picture& picture, Placement placement) {
     return true;
 }
 
-}  // namespace host
+}  // namespace desktop

@@ -12,7 +12,7 @@
 #include "platform/win/desktop/desktop.h"
 #include "platform/win/desktop/picture_store.h"
 
-namespace host {
+namespace desktop {
 
 class PcmanfmDesktop final : public Desktop {
 public:
@@ -23,7 +23,7 @@ public:
     // handed the desktop composed at that monitor's size rather than the picture and its mode.
     PcmanfmDesktop(std::string program, std::unique_ptr<CommandRunner> runner, PictureStore store,
                    MonitorArea composeAt = {});
-    bool setWallpaper(const Picture& picture, Placement placement) override;
+    bool setWallpaper(const gdi::Picture& picture, Placement placement) override;
 
 private:
     std::string m_program;
@@ -32,4 +32,4 @@ private:
     MonitorArea m_composeAt;
 };
 
-}  // namespace host
+}  // namespace desktop

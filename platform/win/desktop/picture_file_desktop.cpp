@@ -10,7 +10,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-namespace host {
+namespace desktop {
 namespace {
 
 // The primary screen's size in device pixels; 1024 × 768 when there is no screen to ask.
@@ -24,14 +24,14 @@ QSize screenSize() {
 
 class PictureFileDesktop final : public Desktop {
 public:
-    bool setWallpaper(const Picture& picture, Placement placement) override {
+    bool setWallpaper(const gdi::Picture& picture, Placement placement) override {
         if (picture.width <= 0 || picture.height <= 0 ||
             picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height) {
             return false;
         }
         const QSize size = screenSize();
         // Drawn a row at a time into the file: the decoded bitmap is the change's only picture.
-        return writePng(cacheDirectory() + "/desktop.png", DesktopRows(picture, placement, size.width(), size.height()));
+        return writePng(kernel::cacheDirectory() + "/desktop.png", DesktopRows(picture, placement, size.width(), size.height()));
     }
 };
 
@@ -39,4 +39,4 @@ public:
 
 std::unique_ptr<Desktop> makePictureFileDesktop() { return std::make_unique<PictureFileDesktop>(); }
 
-}  // namespace host
+}  // namespace desktop

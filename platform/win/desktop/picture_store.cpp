@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <regex>
 
-namespace host {
+namespace desktop {
 namespace {
 
 const std::regex& storedName() {
@@ -48,7 +48,7 @@ PictureStore::Change::~Change() {
     for (const auto& path : m_paths) std::filesystem::remove(path, error);
 }
 
-std::optional<std::string> PictureStore::Change::add(const Picture& picture) {
+std::optional<std::string> PictureStore::Change::add(const gdi::Picture& picture) {
     return store([&picture](const std::string& path) { return writePng(path, picture); });
 }
 
@@ -77,4 +77,4 @@ void PictureStore::Change::commit() {
     }
 }
 
-}  // namespace host
+}  // namespace desktop

@@ -11,7 +11,7 @@
 #include "platform/win/desktop/compose.h"
 #include "platform/win/desktop/desktop.h"
 
-namespace host {
+namespace desktop {
 
 class PictureStore {
 public:
@@ -24,7 +24,7 @@ public:
         Change(Change&&) = delete;
         ~Change();
         // Writes the picture as a new PNG; its full path, or nullopt when it could not be written.
-        std::optional<std::string> add(const Picture& picture);
+        std::optional<std::string> add(const gdi::Picture& picture);
         // The same for a desktop drawn row by row, so that no composed picture is needed.
         std::optional<std::string> add(const DesktopRows& desktop);
         // The desktop shows this change's pictures: those of every earlier change go.
@@ -49,4 +49,4 @@ private:
     std::function<std::string()> m_directory;
 };
 
-}  // namespace host
+}  // namespace desktop

@@ -11,7 +11,7 @@
 #include <csetjmp>
 #include <vector>
 
-namespace host {
+namespace desktop {
 namespace {
 
 void writeToFile(png_structp png, png_bytep data, png_size_t length) {
@@ -64,10 +64,10 @@ bool writePng(const std::string& path, int width, int height, const RowDrawer& d
     // identity of its own, can still read it. What a change killed midway left in the
     // folder goes first.
     const std::string folder = folderOf(path);
-    removeStaleTemporaries(folder);
+    kernel::removeStaleTemporaries(folder);
     std::string temporary;
     int fd = -1;
-    if (createTemporary(folder, 0644, temporary, fd) != 0) return false;
+    if (kernel::createTemporary(folder, 0644, temporary, fd) != 0) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     bool written = info != nullptr;
@@ -86,7 +86,7 @@ bool writePng(const std::string& path, int width, int height, const RowDrawer& d
     return false;
 }
 
-bool writePng(const std::string& path, const Picture& picture) {
+bool writePng(const std::string& path, const gdi::Picture& picture) {
     if (picture.width <= 0 || picture.height <= 0 ||
         picture.pixels.size() != std::size_t(picture.width) * std::size_t(picture.height))
         return false;
@@ -100,4 +100,4 @@ bool writePng(const std::string& path, const DesktopRows& desktop) {
     return writePng(path, desktop.width(), desktop.height(), [&desktop](int y, std::uint32_t* out) { desktop.draw(y, out); });
 }
 
-}  // namespace host
+}  // namespace desktop

@@ -10,7 +10,7 @@
 #include "platform/win/desktop/compose.h"
 #include "platform/win/gdi/picture.h"
 
-namespace host {
+namespace desktop {
 
 // Draws row y (0 at the top) of a picture into out, 0xFFRRGGBB pixels.
 using RowDrawer = std::function<void(int y, std::uint32_t* out)>;
@@ -21,7 +21,7 @@ using RowDrawer = std::function<void(int y, std::uint32_t* out)>;
 // picture. False, with nothing left behind, when it could not be written.
 bool writePng(const std::string& path, int width, int height, const RowDrawer& drawRow);
 // The same for a whole picture (false for one without pixels), and for a desktop.
-bool writePng(const std::string& path, const Picture& picture);
+bool writePng(const std::string& path, const gdi::Picture& picture);
 bool writePng(const std::string& path, const DesktopRows& desktop);
 
-}  // namespace host
+}  // namespace desktop

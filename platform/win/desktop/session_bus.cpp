@@ -6,7 +6,7 @@
 #include <QDBusVariant>
 #include <QVariantMap>
 
-namespace host {
+namespace desktop {
 namespace {
 
 // Reply values as plain Qt values: dictionaries as QVariantMap, arrays and structures as
@@ -87,4 +87,4 @@ std::unique_ptr<SessionBus> makeSessionBus(std::chrono::milliseconds timeout) {
     return std::make_unique<QtSessionBus>(timeout);
 }
 
-}  // namespace host
+}  // namespace desktop

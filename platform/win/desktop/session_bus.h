@@ -7,7 +7,7 @@
 #include <chrono>
 #include <memory>
 
-namespace host {
+namespace desktop {
 
 struct BusCall {
     QString service;
@@ -32,4 +32,4 @@ public:
 // The user's session bus; a call with no answer within the time-out fails.
 std::unique_ptr<SessionBus> makeSessionBus(std::chrono::milliseconds timeout);
 
-}  // namespace host
+}  // namespace desktop

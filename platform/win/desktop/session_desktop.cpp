@@ -22,14 +22,14 @@
 #include "platform/win/desktop/xfce_desktop.h"
 #include "platform/win/kernel/host_dirs.h"
 
-namespace host {
+namespace desktop {
 namespace {
 
 // A desktop that does not answer within this leaves the wallpaper as it was.
 constexpr std::chrono::milliseconds kTimeout{2000};
 
 PictureStore cacheStore() {
-    return PictureStore(cacheDirectory);
+    return PictureStore(kernel::cacheDirectory);
 }
 
 std::unique_ptr<CommandRunner> runner() { return makeProcessRunner(kTimeout); }
@@ -78,4 +78,4 @@ std::unique_ptr<IconPlace> makeSessionIconPlace() {
     return std::make_unique<SwayScratchpad>(swaySocket(environment), ::getpid());
 }
 
-}  // namespace host
+}  // namespace desktop

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <utility>
 
-namespace host {
+namespace desktop {
 namespace {
 
 // The names desktops give themselves in XDG_CURRENT_DESKTOP, DESKTOP_SESSION and
@@ -80,4 +80,4 @@ Environment processEnvironment() {
     };
 }
 
-}  // namespace host
+}  // namespace desktop

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace host {
+namespace desktop {
 
 enum class SessionKind { Gnome, Kde, Xfce, Mate, Cinnamon, Lxqt, Lxde, Sway, Hyprland, X11Root, PictureFile };
 
@@ -20,4 +20,4 @@ SessionKind detectSession(const Environment& environment);
 // The process's own environment.
 Environment processEnvironment();
 
-}  // namespace host
+}  // namespace desktop

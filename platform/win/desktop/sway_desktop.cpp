@@ -8,7 +8,7 @@
 
 #include "platform/win/desktop/compose.h"
 
-namespace host {
+namespace desktop {
 namespace {
 
 // sway answers a command with one {"success": ...} object per command it ran.
@@ -61,7 +61,7 @@ std::optional<std::string> swayBackgroundCommand(const std::string& output, cons
 SwayDesktop::SwayDesktop(std::unique_ptr<SwayIpc> ipc, PictureStore store)
     : m_ipc(std::move(ipc)), m_store(std::move(store)) {}
 
-bool SwayDesktop::setWallpaper(const Picture& picture, Placement placement) {
+bool SwayDesktop::setWallpaper(const gdi::Picture& picture, Placement placement) {
     std::vector<SwayOutput> outputs;
     if (placement == Placement::Centred) {
         const auto listed = m_ipc->getOutputs();
@@ -92,4 +92,4 @@ bool SwayDesktop::setWallpaper(const Picture& picture, Placement placement) {
     return true;
 }
 
-}  // namespace host
+}  // namespace desktop

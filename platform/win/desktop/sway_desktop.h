@@ -13,7 +13,7 @@
 #include "platform/win/desktop/picture_store.h"
 #include "platform/win/desktop/sway_ipc.h"
 
-namespace host {
+namespace desktop {
 
 struct SwayOutput {
     std::string name;
@@ -33,11 +33,11 @@ class SwayDesktop final : public Desktop {
 public:
     SwayDesktop(std::unique_ptr<SwayIpc> ipc, PictureStore store);
     // True only when sway reports success for every command.
-    bool setWallpaper(const Picture& picture, Placement placement) override;
+    bool setWallpaper(const gdi::Picture& picture, Placement placement) override;
 
 private:
     std::unique_ptr<SwayIpc> m_ipc;
     PictureStore m_store;
 };
 
-}  // namespace host
+}  // namespace desktop

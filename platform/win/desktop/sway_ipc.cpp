@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace host {
+namespace desktop {
 namespace {
 
 constexpr char kMagic[] = {'i', '3', '-', 'i', 'p', 'c'};
@@ -120,4 +120,4 @@ std::unique_ptr<SwayIpc> makeSwaySocket(std::string socketPath, std::chrono::mil
     return std::make_unique<SwaySocket>(std::move(socketPath), timeout);
 }
 
-}  // namespace host
+}  // namespace desktop

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace host {
+namespace desktop {
 
 class SwayIpc {
 public:
@@ -23,4 +23,4 @@ public:
 // The socket at socketPath (sway names it in SWAYSOCK); every step is bounded by the time-out.
 std::unique_ptr<SwayIpc> makeSwaySocket(std::string socketPath, std::chrono::milliseconds timeout);
 
-}  // namespace host
+}  // namespace desktop

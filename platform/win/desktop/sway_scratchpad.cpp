@@ -5,7 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-namespace host {
+namespace desktop {
 namespace {
 
 // The workspace that holds the scratchpad, on sway's hidden output.
@@ -51,4 +51,4 @@ bool SwayScratchpad::putAway(const std::string& title) {
     return answer && succeeded(*answer);
 }
 
-}  // namespace host
+}  // namespace desktop

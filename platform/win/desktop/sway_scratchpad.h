@@ -9,7 +9,7 @@
 #include "platform/win/desktop/icon_place.h"
 #include "platform/win/desktop/sway_ipc.h"
 
-namespace host {
+namespace desktop {
 
 struct SwayWindow {
     long long id = 0;  // sway's con_id
@@ -30,4 +30,4 @@ private:
     long long m_pid;
 };
 
-}  // namespace host
+}  // namespace desktop

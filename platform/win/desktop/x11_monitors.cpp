@@ -3,7 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
-namespace host {
+namespace desktop {
 
 std::vector<X11Monitor> x11Monitors(Display* display, unsigned long root) {
     std::vector<X11Monitor> monitors;
@@ -49,4 +49,4 @@ std::optional<Area> x11PrimaryMonitor() {
     return area;
 }
 
-}  // namespace host
+}  // namespace desktop

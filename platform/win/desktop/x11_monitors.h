@@ -10,7 +10,7 @@
 
 struct _XDisplay;  // Xlib's Display, kept out of this header with its macros
 
-namespace host {
+namespace desktop {
 
 struct X11Monitor {
     std::string name;  // "HDMI-1", "eDP-1", ...
@@ -26,4 +26,4 @@ std::vector<std::string> x11MonitorNames();
 // whole screen, when the server has no RandR monitors); nullopt without a display.
 std::optional<Area> x11PrimaryMonitor();
 
-}  // namespace host
+}  // namespace desktop

@@ -12,7 +12,7 @@
 #include "platform/win/desktop/compose.h"
 #include "platform/win/desktop/x11_monitors.h"
 
-namespace host {
+namespace desktop {
 namespace {
 
 // Xlib's default error handler ends the process; while Velmora talks to the server, an
@@ -102,7 +102,7 @@ Pixmap rootPixmap(Display* display, Window root, Atom property) {
     return pixmap;
 }
 
-bool setScreen(Display* display, int screen, const Picture& picture, Placement placement) {
+bool setScreen(Display* display, int screen, const gdi::Picture& picture, Placement placement) {
     g_failed = false;
     const Window root = RootWindow(display, screen);
     const int width = DisplayWidth(display, screen);
@@ -140,7 +140,7 @@ bool setScreen(Display* display, int screen, const Picture& picture, Placement p
 
 X11RootDesktop::X11RootDesktop(std::string displayName) : m_displayName(std::move(displayName)) {}
 
-bool X11RootDesktop::setWallpaper(const Picture& picture, Placement placement) {
+bool X11RootDesktop::setWallpaper(const gdi::Picture& picture, Placement placement) {
     ErrorTrap trap;
     // A connection of its own for each change: its pixmaps outlive it (RetainPermanent),
     // and the next change frees them by ending it.
@@ -160,4 +160,4 @@ bool X11RootDesktop::setWallpaper(const Picture& picture, Placement placement) {
     return all;
 }
 
-}  // namespace host
+}  // namespace desktop

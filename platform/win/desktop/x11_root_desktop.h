@@ -6,7 +6,7 @@
 
 #include "platform/win/desktop/desktop.h"
 
-namespace host {
+namespace desktop {
 
 class X11RootDesktop final : public Desktop {
 public:
@@ -14,10 +14,10 @@ public:
     explicit X11RootDesktop(std::string displayName = {});
     // Every screen gets the desktop picture at its size: centred on each monitor over the
     // desktop colour, or tiled from the top-left corner.
-    bool setWallpaper(const Picture& picture, Placement placement) override;
+    bool setWallpaper(const gdi::Picture& picture, Placement placement) override;
 
 private:
     std::string m_displayName;
 };
 
-}  // namespace host
+}  // namespace desktop

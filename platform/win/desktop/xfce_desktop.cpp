@@ -4,7 +4,7 @@
 #include <QVariantMap>
 #include <regex>
 
-namespace host {
+namespace desktop {
 namespace {
 
 // xfdesktop's image-style values.
@@ -49,7 +49,7 @@ bool XfceDesktop::setProperty(const std::string& property, const QVariant& value
         .ok;
 }
 
-bool XfceDesktop::setWallpaper(const Picture& picture, Placement placement) {
+bool XfceDesktop::setWallpaper(const gdi::Picture& picture, Placement placement) {
     auto folders = backdrops();
     if (!folders) return false;
     if (folders->empty())
@@ -75,4 +75,4 @@ bool XfceDesktop::setWallpaper(const Picture& picture, Placement placement) {
     return true;
 }
 
-}  // namespace host
+}  // namespace desktop

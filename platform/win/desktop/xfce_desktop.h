@@ -12,7 +12,7 @@
 #include "platform/win/desktop/picture_store.h"
 #include "platform/win/desktop/session_bus.h"
 
-namespace host {
+namespace desktop {
 
 class XfceDesktop final : public Desktop {
 public:
@@ -20,7 +20,7 @@ public:
     // for a desktop that has no backdrop properties yet.
     XfceDesktop(std::unique_ptr<SessionBus> bus, std::function<std::vector<std::string>()> connectedMonitors,
                 PictureStore store);
-    bool setWallpaper(const Picture& picture, Placement placement) override;
+    bool setWallpaper(const gdi::Picture& picture, Placement placement) override;
 
 private:
     // The property folders (".../workspaceN") that hold a backdrop; nullopt when xfconf failed.
@@ -32,4 +32,4 @@ private:
     PictureStore m_store;
 };
 
-}  // namespace host
+}  // namespace desktop

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace host {
+namespace gdi {
 namespace {
 
 constexpr std::int64_t kMaxSide = 32767;
@@ -266,4 +266,4 @@ std::optional<Picture> decodeBitmap(const std::string& hostPath) {
     return picture;
 }
 
-}  // namespace host
+}  // namespace gdi

@@ -8,11 +8,11 @@
 #include <optional>
 #include <string>
 
-namespace host {
+namespace gdi {
 
 // The picture in the host file, or nullopt when the file is missing or not such a bitmap.
 // A picture wider or taller than 32767 pixels (the reach of 16-bit GDI) or of more than
 // 64 M pixels is refused too, so that no file can exhaust the memory.
 std::optional<Picture> decodeBitmap(const std::string& hostPath);
 
-}  // namespace host
+}  // namespace gdi

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace host {
+namespace gdi {
 
 // A decoded picture: width × height pixels, rows from the top, each 0xFFRRGGBB.
 struct Picture {
@@ -13,4 +13,4 @@ struct Picture {
     std::vector<std::uint32_t> pixels;
 };
 
-}  // namespace host
+}  // namespace gdi

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <memory>
 
-namespace host {
+namespace kernel {
 namespace {
 
 EntryKind kindOf(unsigned char type) {
@@ -46,7 +46,7 @@ bool equalWithoutCase(std::string_view a, std::string_view b) {
 
 std::optional<std::string> dosNameOf(std::string_view hostName) {
     if (hostName.find('\\') != std::string_view::npos) return std::nullopt;
-    return utf8ToCp932(hostName);
+    return text::utf8ToCp932(hostName);
 }
 
 std::vector<DirEntry> readDirEntries(const std::string& hostDir) {
@@ -59,7 +59,7 @@ std::vector<DirEntry> readDirEntries(const std::string& hostDir) {
 }
 
 std::optional<DirEntry> findDirEntry(const std::string& hostDir, std::string_view name) {
-    auto wanted = cp932ToUtf8(name);
+    auto wanted = text::cp932ToUtf8(name);
     if (!wanted || wanted->empty() || wanted->find('/') != std::string::npos) return std::nullopt;
     // The name as written is tried first, which spares reading the folder in the usual
     // case and lets an exact spelling win over names that differ only in case.
@@ -81,4 +81,4 @@ std::string joinHostPath(std::string_view dir, std::string_view name) {
     return out;
 }
 
-}  // namespace host
+}  // namespace kernel

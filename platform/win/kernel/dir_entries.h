@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace host {
+namespace kernel {
 
 // What a folder says an entry is, where its file system tells: Unknown where it does not,
 // and for a symbolic link, whose target decides.
@@ -32,4 +32,4 @@ std::optional<DirEntry> findDirEntry(const std::string& hostDir, std::string_vie
 // dir + "/" + name, without doubling the slash after "/".
 std::string joinHostPath(std::string_view dir, std::string_view name);
 
-}  // namespace host
+}  // namespace kernel

@@ -82,13 +82,13 @@ bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_se
 // change cannot carry the same time stamp (FAT's stamps go in steps of two seconds).
 class FolderReading {
 public:
-    const std::vector<host::DirEntry>& entries(const std::string& hostDir, const struct stat& folder) {
+    const std::vector<kernel::DirEntry>& entries(const std::string& hostDir, const struct stat& folder) {
         if (m_valid && hostDir == m_hostDir && folder.st_dev == m_device && folder.st_ino == m_inode &&
             sameTime(folder.st_mtim, m_modified) && sameTime(folder.st_ctim, m_changed))
             return m_entries;
         timespec now{};
         clock_gettime(CLOCK_REALTIME, &now);
-        m_entries = host::readDirEntries(hostDir);
+        m_entries = kernel::readDirEntries(hostDir);
         m_valid = folder.st_ctim.tv_sec + kQuietSeconds < now.tv_sec;
         m_hostDir = hostDir;
         m_device = folder.st_dev;
@@ -106,7 +106,7 @@ private:
     ino_t m_inode = 0;
     timespec m_modified{};
     timespec m_changed{};
-    std::vector<host::DirEntry> m_entries;
+    std::vector<kernel::DirEntry> m_entries;
 };
 
 FolderReading& lastReading() {
@@ -127,35 +127,35 @@ struct FolderHandle {
 // folder's order: files as they are named, directories in brackets.
 void listFolder(std::string_view wildcard, UINT attrs, std::vector<std::string>& files,
                 std::vector<std::string>& dirs) {
-    auto folder = host::dosToHostPath(".");
+    auto folder = kernel::dosToHostPath(".");
     if (!folder) return;
     // The entries are looked at relative to the folder, not each by its whole path.
     const FolderHandle fd{open(folder->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     struct stat folderStatus;
     if (fd.fd < 0 || fstat(fd.fd, &folderStatus) != 0) return;
-    host::FileUser user;
+    kernel::FileUser user;
     for (const auto& entry : lastReading().entries(*folder, folderStatus)) {
-        if (!host::matchesDosWildcard(wildcard, entry.name)) continue;
+        if (!kernel::matchesDosWildcard(wildcard, entry.name)) continue;
         bool hidden = entry.name[0] == '.';
-        host::EntryKind kind = entry.kind;
+        kernel::EntryKind kind = entry.kind;
         struct stat st;
         bool statted = false;
         // A link or an entry the folder does not describe is what its target is.
-        if (kind == host::EntryKind::Unknown) {
+        if (kind == kernel::EntryKind::Unknown) {
             if (fstatat(fd.fd, entry.hostName.c_str(), &st, 0) != 0) continue;
             statted = true;
-            kind = S_ISDIR(st.st_mode) ? host::EntryKind::Directory
-                   : S_ISREG(st.st_mode) ? host::EntryKind::File
-                                          : host::EntryKind::Other;
+            kind = S_ISDIR(st.st_mode) ? kernel::EntryKind::Directory
+                   : S_ISREG(st.st_mode) ? kernel::EntryKind::File
+                                          : kernel::EntryKind::Other;
         }
-        if (kind == host::EntryKind::Directory) {
+        if (kind == kernel::EntryKind::Directory) {
             if ((attrs & DDL_DIRECTORY) && (!hidden || (attrs & DDL_HIDDEN))) dirs.push_back("[" + entry.name + "]");
-        } else if (kind == host::EntryKind::File) {
+        } else if (kind == kernel::EntryKind::File) {
             // The file's mode is read only where read-only decides whether it is listed.
             bool included = fileIncluded({false, hidden}, attrs);
             if (included != fileIncluded({true, hidden}, attrs)) {
                 if (!statted && fstatat(fd.fd, entry.hostName.c_str(), &st, 0) != 0) continue;
-                included = fileIncluded({host::isReadOnly(st, user), hidden}, attrs);
+                included = fileIncluded({kernel::isReadOnly(st, user), hidden}, attrs);
             }
             if (included) files.push_back(entry.name);
         }
@@ -174,18 +174,18 @@ std::vector<std::string> DirListEntries(LPCSTR pattern, UINT attrs) {
     std::vector<std::string> dirs;
     std::unique_ptr<char, void (*)(void*)> cwd(_getcwd(nullptr, 0), std::free);
     bool atRoot = !cwd || lstrlen(cwd.get()) <= 3;
-    if ((attrs & DDL_DIRECTORY) && !atRoot && host::matchesDosWildcard(wildcard, "..")) dirs.push_back("[..]");
+    if ((attrs & DDL_DIRECTORY) && !atRoot && kernel::matchesDosWildcard(wildcard, "..")) dirs.push_back("[..]");
     if (listsFolder(attrs)) listFolder(wildcard, attrs, files, dirs);
 
     std::vector<std::string> out = std::move(files);
     out.insert(out.end(), dirs.begin(), dirs.end());
     if (attrs & DDL_DRIVES) {
-        for (char letter : host::mappedDrives()) out.push_back(std::string("[-") + char(letter | 0x20) + "-]");
+        for (char letter : kernel::mappedDrives()) out.push_back(std::string("[-") + char(letter | 0x20) + "-]");
     }
     return out;
 }
 
-namespace host {
+namespace kernel {
 
 bool matchesDosWildcard(std::string_view pattern, std::string_view name) {
     if (globMatches(pattern, name)) return true;
@@ -193,4 +193,4 @@ bool matchesDosWildcard(std::string_view pattern, std::string_view name) {
            globMatches(pattern.substr(0, pattern.size() - 2), name);
 }
 
-}  // namespace host
+}  // namespace kernel

@@ -16,11 +16,11 @@
 // left out.
 std::vector<std::string> DirListEntries(LPCSTR pattern, UINT attrs);
 
-namespace host {
+namespace kernel {
 
 // Whether a name matches a DOS wildcard: "*" any run of characters, "?" one character
 // (a double-byte character counts as one), letters without case; a pattern ending in
 // ".*" also matches the name without that extension, so "*.*" matches every name.
 bool matchesDosWildcard(std::string_view pattern, std::string_view name);
 
-}  // namespace host
+}  // namespace kernel

@@ -22,7 +22,7 @@ constexpr int kDriveC = 3;
 // What DOS kept for the process: the drives, the current drive and the current directory
 // of every drive (its components as the host spells them, in code page 932).
 struct DosState {
-    host::DriveMap drives;
+    kernel::DriveMap drives;
     std::array<std::vector<std::string>, 26> dirs;
     int drive = kDriveC;
 };
@@ -47,7 +47,7 @@ char driveLetter(int drive) { return static_cast<char>('A' + drive - 1); }
 
 std::optional<AbsolutePath> absolutePath(std::string_view text) {
     if (text.empty()) return std::nullopt;
-    auto path = host::parseDosPath(text);
+    auto path = kernel::parseDosPath(text);
     if (!path) return std::nullopt;
     DosState& s = state();
     AbsolutePath out;
@@ -55,7 +55,7 @@ std::optional<AbsolutePath> absolutePath(std::string_view text) {
     out.letter = path->drive ? path->drive : driveLetter(s.drive);
     std::vector<std::string> parts = path->rooted ? std::vector<std::string>{} : s.dirs[out.drive - 1];
     parts.insert(parts.end(), path->parts.begin(), path->parts.end());
-    auto folded = host::foldDots(parts);
+    auto folded = kernel::foldDots(parts);
     if (!folded) return std::nullopt;
     out.parts = std::move(*folded);
     return out;
@@ -81,14 +81,14 @@ std::optional<Resolved> resolve(const AbsolutePath& path) {
     Resolved out{root->linked, {}};
     for (std::size_t i = 0; i < path.parts.size(); ++i) {
         bool last = i + 1 == path.parts.size();
-        auto entry = host::findDirEntry(out.hostPath, path.parts[i]);
+        auto entry = kernel::findDirEntry(out.hostPath, path.parts[i]);
         if (!entry) {
-            auto hostName = host::cp932ToUtf8(path.parts[i]);
+            auto hostName = text::cp932ToUtf8(path.parts[i]);
             if (!last || !hostName) return std::nullopt;
-            entry = host::DirEntry{std::move(*hostName), path.parts[i]};
+            entry = kernel::DirEntry{std::move(*hostName), path.parts[i]};
             out.exists = false;
         }
-        out.hostPath = host::joinHostPath(out.hostPath, entry->hostName);
+        out.hostPath = kernel::joinHostPath(out.hostPath, entry->hostName);
         out.parts.push_back(std::move(entry->name));
         if (!last && !isHostDirectory(out.hostPath)) return std::nullopt;
     }
@@ -111,12 +111,12 @@ struct DriveAndRest {
     std::string rest;
 };
 
-std::optional<DriveAndRest> locate(const host::DriveMap& drives, std::string_view hostPath) {
-    std::string lexical = host::lexicalHostPath(std::string(hostPath));
+std::optional<DriveAndRest> locate(const kernel::DriveMap& drives, std::string_view hostPath) {
+    std::string lexical = kernel::lexicalHostPath(std::string(hostPath));
     std::error_code ec;
     std::string real = std::filesystem::weakly_canonical(lexical, ec).string();
     if (ec) real = lexical;
-    real = host::lexicalHostPath(real);
+    real = kernel::lexicalHostPath(real);
     int best = -1;
     DriveAndRest out;
     for (int d = 0; d < 26; ++d) {
@@ -142,7 +142,7 @@ std::optional<std::vector<std::string>> dosParts(const std::string& rest) {
         std::size_t end = rest.find('/', start);
         if (end == std::string::npos) end = rest.size();
         if (end > start) {
-            auto name = host::dosNameOf(std::string_view(rest).substr(start, end - start));
+            auto name = kernel::dosNameOf(std::string_view(rest).substr(start, end - start));
             if (!name) return std::nullopt;
             parts.push_back(std::move(*name));
         }
@@ -173,7 +173,7 @@ DosState& state() {
     auto& loaded = loadedState();
     if (!loaded) {
         loaded.emplace();
-        loaded->drives = host::loadDriveMap(host::windowsDirectory());
+        loaded->drives = kernel::loadDriveMap(kernel::windowsDirectory());
         startWhereTheHostIs(*loaded);
     }
     return *loaded;
@@ -181,7 +181,7 @@ DosState& state() {
 
 std::string currentDirectory() {
     const DosState& s = state();
-    return std::string{driveLetter(s.drive), ':'} + host::joinDosParts(s.dirs[s.drive - 1]);
+    return std::string{driveLetter(s.drive), ':'} + kernel::joinDosParts(s.dirs[s.drive - 1]);
 }
 
 // Copies at most max - 1 bytes of part into out (when out is given), terminated.
@@ -191,7 +191,7 @@ void copyPart(char* out, std::string_view part, std::size_t max) {
     out[n] = '\0';
 }
 
-bool isTitleStop(char c) { return host::isDosSeparator(c) || c == ':'; }
+bool isTitleStop(char c) { return kernel::isDosSeparator(c) || c == ':'; }
 
 bool isDot(char c) { return c == '.'; }
 
@@ -235,9 +235,9 @@ void _splitpath(const char* path, char* drive, char* dir, char* fname, char* ext
         drivePart = rest.substr(0, 2);
         rest.remove_prefix(2);
     }
-    std::size_t nameStart = host::afterLast(rest, host::isDosSeparator);
+    std::size_t nameStart = kernel::afterLast(rest, kernel::isDosSeparator);
     std::string_view name = rest.substr(nameStart);
-    std::size_t afterDot = host::afterLast(name, isDot);
+    std::size_t afterDot = kernel::afterLast(name, isDot);
     std::size_t extStart = afterDot ? afterDot - 1 : name.size();
     copyPart(drive, drivePart, _MAX_DRIVE);
     copyPart(dir, rest.substr(0, nameStart), _MAX_DIR);
@@ -250,7 +250,7 @@ int OpenFile(LPCSTR fileName, OFSTRUCT* of, UINT style) {
     of->cBytes = static_cast<BYTE>(std::min<std::size_t>(sizeof(OFSTRUCT), 0xFF));
     of->fFixedDisk = 1;
     auto path = (style & OF_PARSE) && fileName ? absolutePath(fileName) : std::nullopt;
-    std::string text = path ? std::string{path->letter, ':'} + host::joinDosParts(path->parts) : "";
+    std::string text = path ? std::string{path->letter, ':'} + kernel::joinDosParts(path->parts) : "";
     if (!path || text.size() >= sizeof of->szPathName) {
         of->nErrCode = 3;  // DOS: path not found
         return HFILE_ERROR;
@@ -262,7 +262,7 @@ int OpenFile(LPCSTR fileName, OFSTRUCT* of, UINT style) {
 
 short GetFileTitle(LPCSTR path, LPSTR buf, WORD size) {
     std::string_view text = path ? path : "";
-    std::string_view title = text.substr(host::afterLast(text, isTitleStop));
+    std::string_view title = text.substr(kernel::afterLast(text, isTitleStop));
     if (title.empty()) return -1;
     if (!buf || size < title.size() + 1) return static_cast<short>(title.size() + 1);
     copyPart(buf, title, size);
@@ -275,10 +275,10 @@ DWORD GetModuleFileName(HINSTANCE, LPSTR buf, DWORD size) {
     if (ec || size == 0) return 0;
     std::string base = exe.filename().string();
     if (base.size() > 4 && lstrcmpi(base.c_str() + base.size() - 4, ".exe") == 0) base.resize(base.size() - 4);
-    auto name = host::dosNameOf(base);
+    auto name = kernel::dosNameOf(base);
     if (!name) return 0;
     AnsiUpper(name->data());
-    std::string dir = host::hostToDosPath(exe.parent_path().string()).value_or("");
+    std::string dir = kernel::hostToDosPath(exe.parent_path().string()).value_or("");
     if (!dir.empty() && dir.back() != '\\') dir += '\\';
     std::string full = dir + *name + ".EXE";
     std::size_t n = std::min<std::size_t>(full.size(), size - 1);
@@ -287,7 +287,7 @@ DWORD GetModuleFileName(HINSTANCE, LPSTR buf, DWORD size) {
     return static_cast<DWORD>(n);
 }
 
-namespace host {
+namespace kernel {
 
 std::optional<std::string> dosToHostPath(std::string_view dosPath) {
     auto path = absolutePath(dosPath);
@@ -316,4 +316,4 @@ std::vector<char> mappedDrives() {
 
 void resetDosState() { loadedState().reset(); }
 
-}  // namespace host
+}  // namespace kernel

@@ -42,7 +42,7 @@ short GetFileTitle(LPCSTR path, LPSTR buf, WORD size);
 // with ".EXE", as the program's file was named on Windows. Returns the bytes copied.
 DWORD GetModuleFileName(HINSTANCE instance, LPSTR buf, DWORD size);
 
-namespace host {
+namespace kernel {
 
 // The host path of a drive-letter path (absolute, or relative to the current drive and
 // directory). A last component that does not exist is kept as given, so that a file can
@@ -58,4 +58,4 @@ std::vector<char> mappedDrives();
 // the environment and the host working directory, as a new process would.
 void resetDosState();
 
-}  // namespace host
+}  // namespace kernel

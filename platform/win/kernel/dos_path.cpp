@@ -2,7 +2,7 @@
 
 #include "platform/win/text/cp932.h"
 
-namespace host {
+namespace kernel {
 
 bool isDosSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -73,4 +73,4 @@ std::string joinDosParts(const std::vector<std::string>& parts) {
     return out;
 }
 
-}  // namespace host
+}  // namespace kernel

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace host {
+namespace kernel {
 
 // A drive-letter path taken apart: "c:..\A\b" is {'c', false, {"..", "A", "b"}}.
 struct DosPath {
@@ -31,4 +31,4 @@ std::string joinDosParts(const std::vector<std::string>& parts);
 // none; the trail byte of a double-byte character is never taken for a stop.
 std::size_t afterLast(std::string_view text, bool (*isStop)(char));
 
-}  // namespace host
+}  // namespace kernel

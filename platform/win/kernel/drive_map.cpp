@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-namespace host {
+namespace kernel {
 namespace {
 
 namespace fs = std::filesystem;
@@ -63,4 +63,4 @@ std::string lexicalHostPath(const std::string& path) {
     return out;
 }
 
-}  // namespace host
+}  // namespace kernel

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace host {
+namespace kernel {
 
 // The folder of a drive, as its link names it and with every link resolved; a host path
 // may reach the drive through either form.
@@ -26,4 +26,4 @@ DriveMap loadDriveMap(const std::string& windowsDir);
 // a relative one is taken from the host working directory.
 std::string lexicalHostPath(const std::string& path);
 
-}  // namespace host
+}  // namespace kernel

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace host {
+namespace kernel {
 
 bool FileUser::inGroup(gid_t gid) {
     if (gid == m_gid) return true;
@@ -27,4 +27,4 @@ bool isReadOnly(const struct stat& st) {
     return isReadOnly(st, user);
 }
 
-}  // namespace host
+}  // namespace kernel

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-namespace host {
+namespace kernel {
 
 // Who this process is, as the attributes are judged: taken once (and the groups only when
 // a file's group is not the process's own), so that a listing asks the host once.
@@ -29,4 +29,4 @@ private:
 bool isReadOnly(const struct stat& st, FileUser& user);
 bool isReadOnly(const struct stat& st);
 
-}  // namespace host
+}  // namespace kernel

@@ -12,7 +12,7 @@
 #include <cerrno>
 #include <climits>
 
-namespace host {
+namespace kernel {
 namespace {
 
 constexpr int kMaxLinkHops = 40;  // as the kernel gives up on a chain of links
@@ -250,4 +250,4 @@ int replaceFile(const std::string& hostPath, std::string_view bytes) {
     return replacement.commit();
 }
 
-}  // namespace host
+}  // namespace kernel

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace host {
+namespace kernel {
 
 class FileReplacement {
 public:
@@ -67,4 +67,4 @@ void finishInterruptedSaves();
 // with the old contents kept.
 int replaceFile(const std::string& hostPath, std::string_view bytes);
 
-}  // namespace host
+}  // namespace kernel

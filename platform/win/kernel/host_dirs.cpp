@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-namespace host {
+namespace kernel {
 namespace {
 
 // An environment value that is set and absolute; relative values are ignored, as the
@@ -76,4 +76,4 @@ std::string runtimeDirectory() {
     return stateDirectory();
 }
 
-}  // namespace host
+}  // namespace kernel

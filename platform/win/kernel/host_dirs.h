@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace host {
+namespace kernel {
 
 // $XDG_CONFIG_HOME/velmora, or ~/.config/velmora.
 std::string windowsDirectory();
@@ -22,4 +22,4 @@ std::string runtimeDirectory();
 // The user's home folder: $HOME, or the password database's entry.
 std::string homeDirectory();
 
-}  // namespace host
+}  // namespace kernel

@@ -2,7 +2,7 @@
 
 #include "platform/win/text/cp932.h"
 
-namespace host {
+namespace kernel {
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -188,4 +188,4 @@ bool IniText::set(std::string_view section, std::string_view key, std::string_vi
     return true;
 }
 
-}  // namespace host
+}  // namespace kernel

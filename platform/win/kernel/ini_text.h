@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace host {
+namespace kernel {
 
 // The value of a key, without its surrounding blanks and without one pair of enclosing
 // quotes (single or double), as Windows returns it; nullopt when missing.
@@ -39,4 +39,4 @@ private:
     std::string m_bytes;
 };
 
-}  // namespace host
+}  // namespace kernel

@@ -12,7 +12,7 @@
 #include <map>
 #include <string>
 
-namespace host {
+namespace kernel {
 namespace {
 
 // The locks this process holds, by name, with the process that took each: a child made
@@ -67,5 +67,5 @@ bool otherInstanceRunning(std::string_view exeName) {
     return false;
 }
 
-}  // namespace host
+}  // namespace kernel
 

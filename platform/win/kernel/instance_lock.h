@@ -5,11 +5,11 @@
 
 #include <string_view>
 
-namespace host {
+namespace kernel {
 
 // Takes the lock runtimeDirectory()/<exeName>.lock unless another process holds it, and
 // keeps it for the life of the process. True when another process holds it; false when
 // this process has it (also on later calls) or the lock file cannot be opened at all.
 bool otherInstanceRunning(std::string_view exeName);
 
-}  // namespace host
+}  // namespace kernel

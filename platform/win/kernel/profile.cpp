@@ -20,19 +20,19 @@ namespace {
 
 constexpr const char* kWinIni = "WIN.INI";
 
-bool hasDirectoryPart(char c) { return host::isDosSeparator(c) || c == ':'; }
+bool hasDirectoryPart(char c) { return kernel::isDosSeparator(c) || c == ':'; }
 
 // The host file of a profile name: a bare name in the Windows directory (found there
 // without case, as DOS would), anything else as a drive-letter path.
 std::optional<std::string> profilePath(LPCSTR file) {
     if (!file || !*file) return std::nullopt;
     std::string_view name = file;
-    if (host::afterLast(name, hasDirectoryPart) > 0) return host::dosToHostPath(name);
-    std::string dir = host::windowsDirectory();
-    if (auto entry = host::findDirEntry(dir, name)) return host::joinHostPath(dir, entry->hostName);
-    auto hostName = host::cp932ToUtf8(name);
+    if (kernel::afterLast(name, hasDirectoryPart) > 0) return kernel::dosToHostPath(name);
+    std::string dir = kernel::windowsDirectory();
+    if (auto entry = kernel::findDirEntry(dir, name)) return kernel::joinHostPath(dir, entry->hostName);
+    auto hostName = text::cp932ToUtf8(name);
     if (!hostName) return std::nullopt;
-    return host::joinHostPath(dir, *hostName);
+    return kernel::joinHostPath(dir, *hostName);
 }
 
 // The file's bytes: empty when it does not exist, nullopt when it exists but cannot be read.
@@ -64,7 +64,7 @@ std::optional<std::string> readValue(LPCSTR section, LPCSTR key, LPCSTR file) {
     if (!path) return std::nullopt;
     auto bytes = readProfile(*path);
     if (!bytes) return std::nullopt;
-    return host::iniValue(*bytes, section, key);
+    return kernel::iniValue(*bytes, section, key);
 }
 
 // Windows reads a profile integer the way atoi does, in 32 bits that wrap.
@@ -98,9 +98,9 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     if (!path) return FALSE;
     auto bytes = readProfile(*path);
     if (!bytes) return FALSE;
-    host::IniText text(std::move(*bytes));
+    kernel::IniText text(std::move(*bytes));
     if (!text.set(section, key, value)) return TRUE;
-    return host::replaceFile(*path, text.bytes()) == 0 ? TRUE : FALSE;
+    return kernel::replaceFile(*path, text.bytes()) == 0 ? TRUE : FALSE;
 }
 
 DWORD GetProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buf, DWORD size) {

@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <optional>
 
-namespace host {
+namespace kernel {
 namespace {
 
 // A record: the head, the target's path, its inode, the old bytes, the tail. The tail
@@ -244,4 +244,4 @@ void undoInterruptedSaves() {
     ::closedir(dir);
 }
 
-}  // namespace host
+}  // namespace kernel

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace host {
+namespace kernel {
 
 class SaveRecord {
 public:
@@ -45,4 +45,4 @@ void undoInterruptedSaveOf(const std::string& target);
 // The same for every record in the state folder, and its temporaries left behind.
 void undoInterruptedSaves();
 
-}  // namespace host
+}  // namespace kernel

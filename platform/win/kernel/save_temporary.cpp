@@ -11,7 +11,7 @@
 #include <charconv>
 #include <string_view>
 
-namespace host {
+namespace kernel {
 namespace {
 
 constexpr std::string_view kPrefix = ".velmora-save-";
@@ -76,4 +76,4 @@ void removeStaleTemporaries(const std::string& folder) {
     ::closedir(dir);
 }
 
-}  // namespace host
+}  // namespace kernel

@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace host {
+namespace kernel {
 
 // Creates a new, empty temporary in the folder, open for writing and locked for as long
 // as fd stays open. Its name is short, so that it fits in a folder where the file it
@@ -19,4 +19,4 @@ int createTemporary(const std::string& folder, mode_t mode, std::string& path, i
 // running writers stay.
 void removeStaleTemporaries(const std::string& folder);
 
-}  // namespace host
+}  // namespace kernel

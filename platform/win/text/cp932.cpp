@@ -133,7 +133,7 @@ LPSTR lstrcpyn(LPSTR dest, LPCSTR src, int max) {
     return dest;
 }
 
-namespace host {
+namespace text {
 
 std::optional<std::string> cp932ToUtf8(std::string_view cp932) {
     if (isAscii(cp932)) return std::string(cp932);
@@ -149,4 +149,4 @@ std::optional<std::string> utf8ToCp932(std::string_view utf8) {
     return cp932;
 }
 
-}  // namespace host
+}  // namespace text

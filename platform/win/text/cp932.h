@@ -31,7 +31,7 @@ LPSTR lstrcpy(LPSTR dest, LPCSTR src);
 // Copies at most max - 1 bytes and always terminates (when max > 0); returns dest.
 LPSTR lstrcpyn(LPSTR dest, LPCSTR src, int max);
 
-namespace host {
+namespace text {
 
 // Code page 932 to UTF-8 with iconv's CP932 (the Windows mapping); nullopt when the text
 // holds a byte sequence code page 932 does not define.
@@ -42,4 +42,4 @@ std::optional<std::string> cp932ToUtf8(std::string_view cp932);
 // would come back as another character, and a 0x5C would even become a path separator.
 std::optional<std::string> utf8ToCp932(std::string_view utf8);
 
-}  // namespace host
+}  // namespace text

@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-namespace host {
+namespace user {
 namespace {
 
 constexpr BYTE kModifierFlags = FSHIFT | FCONTROL | FALT;
@@ -67,7 +67,7 @@ std::optional<WORD> findAccelerator(HACCEL table, UINT message, WPARAM key, KeyM
     return std::nullopt;
 }
 
-}  // namespace host
+}  // namespace user
 
 HACCEL CreateAcceleratorTable(const AccelResource* entries, int count) {
     if (entries == nullptr || count <= 0) return nullptr;
@@ -76,16 +76,16 @@ HACCEL CreateAcceleratorTable(const AccelResource* entries, int count) {
         table.push_back(entries[i]);
         if (entries[i].flags & ACCEL_END) break;
     }
-    std::uintptr_t handle = host::g_nextTable++;
-    host::tables().emplace(handle, std::move(table));
+    std::uintptr_t handle = user::g_nextTable++;
+    user::tables().emplace(handle, std::move(table));
     return reinterpret_cast<HACCEL>(handle);
 }
 
 int TranslateAccelerator(HWND hwnd, HACCEL table, MSG* msg) {
     if (msg == nullptr || !IsWindow(hwnd)) return 0;
-    host::KeyModifiers held{GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0};
-    std::optional<WORD> cmd = host::findAccelerator(table, msg->message, msg->wParam, held);
+    user::KeyModifiers held{GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0};
+    std::optional<WORD> cmd = user::findAccelerator(table, msg->message, msg->wParam, held);
     if (!cmd) return 0;
-    if (IsWindowEnabled(hwnd)) host::sendCommand(hwnd, *cmd);
+    if (IsWindowEnabled(hwnd)) user::sendCommand(hwnd, *cmd);
     return 1;
 }

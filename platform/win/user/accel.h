@@ -16,7 +16,7 @@ HACCEL CreateAcceleratorTable(const AccelResource* entries, int count);
 // while hwnd is minimised; the key is consumed all the same. Returns 0 for any other message.
 int TranslateAccelerator(HWND hwnd, HACCEL table, MSG* msg);
 
-namespace host {
+namespace user {
 
 struct KeyModifiers {
     bool shift = false;
@@ -27,4 +27,4 @@ struct KeyModifiers {
 // The command of the first entry of `table` that the key message matches.
 std::optional<WORD> findAccelerator(HACCEL table, UINT message, WPARAM key, KeyModifiers modifiers);
 
-}  // namespace host
+}  // namespace user

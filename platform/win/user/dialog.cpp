@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace host {
+namespace user {
 namespace {
 
 int mulDiv(int value, int numerator, int denominator) {
@@ -111,7 +111,7 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate* t, HWND parent, DLGP
 }  // namespace
 
 INT_PTR runModalDialog(HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND owner, DLGPROC proc,
-                       LPARAM initParam, ModalKind kind) {
+                       LPARAM initParam, host::ModalKind kind) {
     Window* top = topLevelOf(findWindow(owner));
     HWND ownerWindow = top ? top->handle : nullptr;
     if (dialogTemplate && (dialogTemplate->style & WS_CHILD)) return -1;
@@ -126,7 +126,7 @@ INT_PTR runModalDialog(HINSTANCE instance, const DialogTemplate* dialogTemplate,
     if (!ended()) {
         ShowWindow(dialog, SW_SHOWNORMAL);
         runModalLoop(dialog, ended, [&] {
-            if (ModalObserver* observer = modalObserver(); observer && !ended()) observer->modalStarted(dialog, kind);
+            if (host::ModalObserver* observer = host::modalObserver(); observer && !ended()) observer->modalStarted(dialog, kind);
         });
     }
     Window* w = findWindow(dialog);
@@ -137,24 +137,24 @@ INT_PTR runModalDialog(HINSTANCE instance, const DialogTemplate* dialogTemplate,
     return result;
 }
 
-}  // namespace host
+}  // namespace user
 
-using host::Window;
+using user::Window;
 
 HWND CreateDialogIndirectParam(HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND parent, DLGPROC proc,
                                LPARAM initParam) {
-    HWND dialog = host::createDialog(instance, dialogTemplate, parent, proc, initParam);
+    HWND dialog = user::createDialog(instance, dialogTemplate, parent, proc, initParam);
     if (dialog && (dialogTemplate->style & WS_VISIBLE)) ShowWindow(dialog, SW_SHOWNORMAL);
     return dialog;
 }
 
 INT_PTR DialogBoxIndirectParam(HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND owner, DLGPROC proc,
                                LPARAM initParam) {
-    return host::runModalDialog(instance, dialogTemplate, owner, proc, initParam, host::ModalKind::Dialog);
+    return user::runModalDialog(instance, dialogTemplate, owner, proc, initParam, host::ModalKind::Dialog);
 }
 
 BOOL EndDialog(HWND dialog, INT_PTR result) {
-    Window* w = host::findWindow(dialog);
+    Window* w = user::findWindow(dialog);
     if (!w || !w->dialog) return FALSE;
     w->dialog->ended = true;
     w->dialog->result = result;
@@ -222,11 +222,11 @@ UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
 }
 
 BOOL MapDialogRect(HWND dialog, RECT* rect) {
-    Window* w = host::findWindow(dialog);
+    Window* w = user::findWindow(dialog);
     if (!w || !w->dialog || !rect) return FALSE;
-    rect->left = host::mulDiv(rect->left, w->dialog->baseX, 4);
-    rect->right = host::mulDiv(rect->right, w->dialog->baseX, 4);
-    rect->top = host::mulDiv(rect->top, w->dialog->baseY, 8);
-    rect->bottom = host::mulDiv(rect->bottom, w->dialog->baseY, 8);
+    rect->left = user::mulDiv(rect->left, w->dialog->baseX, 4);
+    rect->right = user::mulDiv(rect->right, w->dialog->baseX, 4);
+    rect->top = user::mulDiv(rect->top, w->dialog->baseY, 8);
+    rect->bottom = user::mulDiv(rect->bottom, w->dialog->baseY, 8);
     return TRUE;
 }

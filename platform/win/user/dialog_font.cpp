@@ -7,7 +7,7 @@
 #include <QFontMetrics>
 #include <QStringList>
 
-namespace host {
+namespace user {
 namespace {
 
 constexpr int kSystemPointSize = 10;
@@ -30,7 +30,7 @@ bool isSystemFace(const QString& face) { return face.isEmpty() || face.compare(u
 QFont systemDialogFont() { return dialogFont(kSystemPointSize, "System"); }
 
 QFont dialogFont(WORD pointSize, LPCSTR faceName) {
-    QString face = faceName ? toQString(faceName) : QString();
+    QString face = faceName ? host::toQString(faceName) : QString();
     if (!isSystemFace(face) && !QFontDatabase::families().contains(face)) face.clear();
     QFont font(isSystemFace(face) ? japaneseFamily() : face);
     font.setPointSize(pointSize > 0 ? pointSize : kSystemPointSize);
@@ -43,4 +43,4 @@ QSize baseUnitsOf(const QFont& font) {
     return QSize((extent / 26 + 1) / 2, metrics.height());
 }
 
-}  // namespace host
+}  // namespace user

@@ -8,7 +8,7 @@
 #include <QFont>
 #include <QSize>
 
-namespace host {
+namespace user {
 
 QFont systemDialogFont();
 // The font a template names with DS_SETFONT; a face the machine lacks, or "System", is the
@@ -17,4 +17,4 @@ QFont dialogFont(WORD pointSize, LPCSTR faceName);
 // Average width of A–Z and a–z rounded as Windows rounds it, and the full character height.
 QSize baseUnitsOf(const QFont& font);
 
-}  // namespace host
+}  // namespace user

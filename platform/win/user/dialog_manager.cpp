@@ -6,7 +6,7 @@
 
 #include <QAbstractButton>
 
-namespace host {
+namespace user {
 namespace {
 
 UINT dialogCode(HWND control, MSG* msg) {
@@ -99,33 +99,33 @@ bool handleKey(HWND dialog, MSG* msg) {
 HWND firstTabItem(HWND dialog) { return GetNextDlgTabItem(dialog, nullptr, FALSE); }
 
 }  // namespace
-}  // namespace host
+}  // namespace user
 
-using host::Window;
+using user::Window;
 
 BOOL IsDialogMessage(HWND dialog, MSG* msg) {
-    if (!msg || !IsWindow(dialog) || !host::isSelfOrDescendant(msg->hwnd, dialog)) return FALSE;
-    if (msg->message == WM_KEYDOWN && host::handleKey(dialog, msg)) return TRUE;
+    if (!msg || !IsWindow(dialog) || !user::isSelfOrDescendant(msg->hwnd, dialog)) return FALSE;
+    if (msg->message == WM_KEYDOWN && user::handleKey(dialog, msg)) return TRUE;
     TranslateMessage(msg);
     DispatchMessage(msg);
     return TRUE;
 }
 
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
-    const std::vector<HWND>& controls = host::controlsOf(dialog);
+    const std::vector<HWND>& controls = user::controlsOf(dialog);
     if (controls.empty()) return nullptr;
     auto n = static_cast<std::ptrdiff_t>(controls.size());
     auto at = std::find(controls.begin(), controls.end(), control);
     std::ptrdiff_t start = at == controls.end() ? (previous ? 0 : n - 1) : at - controls.begin();
     for (std::ptrdiff_t step = 1; step <= n; ++step) {
         HWND candidate = controls[static_cast<std::size_t>(((start + (previous ? -step : step)) % n + n) % n)];
-        if ((GetWindowLongPtr(candidate, GWL_STYLE) & WS_TABSTOP) && host::canTakeFocus(candidate)) return candidate;
+        if ((GetWindowLongPtr(candidate, GWL_STYLE) & WS_TABSTOP) && user::canTakeFocus(candidate)) return candidate;
     }
     return at == controls.end() ? nullptr : control;
 }
 
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
-    const std::vector<HWND>& controls = host::controlsOf(dialog);
+    const std::vector<HWND>& controls = user::controlsOf(dialog);
     auto at = std::find(controls.begin(), controls.end(), control);
     if (at == controls.end()) return nullptr;
     // A group runs from a control with WS_GROUP (or the first) up to the next one with it.
@@ -138,23 +138,23 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
     std::ptrdiff_t start = std::find(group.begin(), group.end(), control) - group.begin();
     for (std::ptrdiff_t step = 1; step < n; ++step) {
         HWND candidate = group[static_cast<std::size_t>(((start + (previous ? -step : step)) % n + n) % n)];
-        if (host::canTakeFocus(candidate)) return candidate;
+        if (user::canTakeFocus(candidate)) return candidate;
     }
     return control;
 }
 
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    Window* w = host::findWindow(dialog);
+    Window* w = user::findWindow(dialog);
     if (w && w->dialog && w->dialog->proc) {
         INT_PTR handled = w->dialog->proc(dialog, message, wParam, lParam);
-        w = host::findWindow(dialog);
+        w = user::findWindow(dialog);
         if (!w || !w->dialog) return handled;
         // These answer with the procedure's own result; all others through DWL_MSGRESULT.
         if (message == WM_INITDIALOG || message == WM_QUERYDRAGICON) return handled;
         if (handled) return w->dialog->msgResult;
     }
     if (!w || !w->dialog) return DefWindowProc(dialog, message, wParam, lParam);
-    host::DialogData& d = *w->dialog;
+    user::DialogData& d = *w->dialog;
     switch (message) {
     case WM_INITDIALOG:
         return FALSE;
@@ -171,7 +171,7 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     case DM_GETDEFID: {
         if (d.defId) return MAKELONG(static_cast<WORD>(d.defId), DC_HASDEFID);
         for (HWND control : w->children) {
-            if (host::dialogCode(control, nullptr) & DLGC_DEFPUSHBUTTON) {
+            if (user::dialogCode(control, nullptr) & DLGC_DEFPUSHBUTTON) {
                 return MAKELONG(static_cast<WORD>(GetDlgCtrlID(control)), DC_HASDEFID);
             }
         }
@@ -184,11 +184,11 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         // A dialog gives the focus back to the control that had it, not to itself.
         if (LOWORD(wParam) == WA_INACTIVE) {
             HWND focus = GetFocus();
-            if (focus && host::isSelfOrDescendant(focus, dialog) && focus != dialog) d.savedFocus = focus;
-        } else if (!host::isSelfOrDescendant(GetFocus(), dialog) || GetFocus() == dialog) {
-            HWND target = IsWindow(d.savedFocus) && host::isSelfOrDescendant(d.savedFocus, dialog) ? d.savedFocus
-                                                                                                  : host::firstTabItem(dialog);
-            if (target) host::focusControl(target);
+            if (focus && user::isSelfOrDescendant(focus, dialog) && focus != dialog) d.savedFocus = focus;
+        } else if (!user::isSelfOrDescendant(GetFocus(), dialog) || GetFocus() == dialog) {
+            HWND target = IsWindow(d.savedFocus) && user::isSelfOrDescendant(d.savedFocus, dialog) ? d.savedFocus
+                                                                                                  : user::firstTabItem(dialog);
+            if (target) user::focusControl(target);
         }
         return 0;
     default:

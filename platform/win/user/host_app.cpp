@@ -27,7 +27,7 @@
 #include <cstdlib>
 #include <malloc.h>
 
-namespace host {
+namespace user {
 namespace {
 
 struct KeyMapping {
@@ -85,7 +85,7 @@ protected:
         input->receiver = receiver;
         input->event.reset(key->clone());
         // A character code page 932 cannot hold types nothing.
-        input->chars = press ? fromQString(key->text()).value_or(std::string()) : std::string();
+        input->chars = press ? host::fromQString(key->text()).value_or(std::string()) : std::string();
         input->shift = key->modifiers() & Qt::ShiftModifier;
         input->control = key->modifiers() & Qt::ControlModifier;
         input->alt = alt;
@@ -162,7 +162,7 @@ void initHost(int& argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     // The program's settings are its profile and nothing else; what Qt's own file dialog
     // remembers (its folders, its column widths) lasts for the session, in the runtime folder.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(runtimeDirectory()));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(kernel::runtimeDirectory()));
     auto* app = new QApplication(argc, argv);
     app->setStyle(new MenuBarStyle);
     QApplication::setQuitOnLastWindowClosed(false);
@@ -176,4 +176,4 @@ void initHost(int& argc, char** argv) {
     });
 }
 
-}  // namespace host
+}  // namespace user

@@ -9,7 +9,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 
-namespace host {
+namespace user {
 namespace {
 
 constexpr UINT CS_DBLCLKS = 0x0008;
@@ -144,4 +144,4 @@ void PlainWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) postMouse(m_classStyle & CS_DBLCLKS ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, event);
 }
 
-}  // namespace host
+}  // namespace user

@@ -10,7 +10,7 @@
 
 class QMenuBar;
 
-namespace host {
+namespace user {
 
 class FrameWidget final : public QWidget {
 public:
@@ -64,4 +64,4 @@ private:
     UINT m_classStyle;
 };
 
-}  // namespace host
+}  // namespace user

@@ -8,7 +8,7 @@
 #include <map>
 #include <memory>
 
-namespace host {
+namespace user {
 namespace {
 
 constexpr UINT kStateFlags = MF_GRAYED | MF_DISABLED | MF_CHECKED;
@@ -98,19 +98,19 @@ MenuItemPlace findMenuItem(HMENU menu, UINT item, UINT flags) {
     return {holder, path.back()};
 }
 
-}  // namespace host
+}  // namespace user
 
-using host::MenuEntry;
+using user::MenuEntry;
 
-HMENU CreateMenu() { return host::newMenu(); }
+HMENU CreateMenu() { return user::newMenu(); }
 
-HMENU CreatePopupMenu() { return host::newMenu(); }
+HMENU CreatePopupMenu() { return user::newMenu(); }
 
 BOOL DestroyMenu(HMENU menu) {
-    auto it = host::menus().find(reinterpret_cast<std::uintptr_t>(menu));
-    if (it == host::menus().end()) return FALSE;
-    std::unique_ptr<host::MenuObject> object = std::move(it->second);
-    host::menus().erase(it);
+    auto it = user::menus().find(reinterpret_cast<std::uintptr_t>(menu));
+    if (it == user::menus().end()) return FALSE;
+    std::unique_ptr<user::MenuObject> object = std::move(it->second);
+    user::menus().erase(it);
     for (const MenuEntry& entry : object->entries) {
         if (entry.flags & MF_POPUP) DestroyMenu(entry.popup);
     }
@@ -118,9 +118,9 @@ BOOL DestroyMenu(HMENU menu) {
 }
 
 BOOL AppendMenu(HMENU menu, UINT flags, std::uintptr_t idNewItem, LPCSTR text) {
-    host::MenuObject* object = host::menuObject(menu);
+    user::MenuObject* object = user::menuObject(menu);
     if (object == nullptr) return FALSE;
-    flags &= host::kStoredFlags;
+    flags &= user::kStoredFlags;
     if (flags & MF_SEPARATOR) {
         object->entries.push_back({MF_SEPARATOR, 0, "", nullptr});
         return TRUE;
@@ -128,7 +128,7 @@ BOOL AppendMenu(HMENU menu, UINT flags, std::uintptr_t idNewItem, LPCSTR text) {
     std::string stored = text != nullptr ? text : "";
     if (flags & MF_POPUP) {
         auto popup = reinterpret_cast<HMENU>(idNewItem);
-        if (host::menuObject(popup) == nullptr || popup == menu) return FALSE;
+        if (user::menuObject(popup) == nullptr || popup == menu) return FALSE;
         object->entries.push_back({flags, 0, stored, popup});
     } else {
         object->entries.push_back({flags, static_cast<UINT>(idNewItem), stored, nullptr});
@@ -137,29 +137,29 @@ BOOL AppendMenu(HMENU menu, UINT flags, std::uintptr_t idNewItem, LPCSTR text) {
 }
 
 HMENU LoadMenuIndirect(const std::vector<MenuItemResource>& items) {
-    HMENU menu = host::newMenu();
+    HMENU menu = user::newMenu();
     std::size_t next = 0;
-    host::readLevel(items, next, *host::menuObject(menu));
+    user::readLevel(items, next, *user::menuObject(menu));
     return menu;
 }
 
 HMENU GetSubMenu(HMENU menu, int position) {
-    MenuEntry* entry = host::entryAt(host::findMenuItem(menu, static_cast<UINT>(position), MF_BYPOSITION));
+    MenuEntry* entry = user::entryAt(user::findMenuItem(menu, static_cast<UINT>(position), MF_BYPOSITION));
     return entry != nullptr && (entry->flags & MF_POPUP) ? entry->popup : nullptr;
 }
 
 int GetMenuItemCount(HMENU menu) {
-    host::MenuObject* object = host::menuObject(menu);
+    user::MenuObject* object = user::menuObject(menu);
     return object == nullptr ? -1 : static_cast<int>(object->entries.size());
 }
 
 UINT GetMenuItemID(HMENU menu, int position) {
-    MenuEntry* entry = host::entryAt(host::findMenuItem(menu, static_cast<UINT>(position), MF_BYPOSITION));
-    return entry == nullptr || (entry->flags & MF_POPUP) ? host::kNoItem : entry->id;
+    MenuEntry* entry = user::entryAt(user::findMenuItem(menu, static_cast<UINT>(position), MF_BYPOSITION));
+    return entry == nullptr || (entry->flags & MF_POPUP) ? user::kNoItem : entry->id;
 }
 
 int GetMenuString(HMENU menu, UINT item, LPSTR buf, int max, UINT flags) {
-    MenuEntry* entry = host::entryAt(host::findMenuItem(menu, item, flags));
+    MenuEntry* entry = user::entryAt(user::findMenuItem(menu, item, flags));
     if (entry == nullptr) return 0;
     int length = static_cast<int>(entry->text.size());
     if (buf == nullptr) return length;
@@ -171,8 +171,8 @@ int GetMenuString(HMENU menu, UINT item, LPSTR buf, int max, UINT flags) {
 }
 
 UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
-    MenuEntry* entry = host::entryAt(host::findMenuItem(menu, item, flags));
-    if (entry == nullptr) return host::kNoItem;
+    MenuEntry* entry = user::entryAt(user::findMenuItem(menu, item, flags));
+    if (entry == nullptr) return user::kNoItem;
     if (entry->flags & MF_POPUP) {
         auto count = static_cast<UINT>(GetMenuItemCount(entry->popup));
         return (count << 8) | (entry->flags & 0xFF);
@@ -181,7 +181,7 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
 }
 
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable) {
-    MenuEntry* entry = host::entryAt(host::findMenuItem(menu, item, enable));
+    MenuEntry* entry = user::entryAt(user::findMenuItem(menu, item, enable));
     if (entry == nullptr) return -1;
     UINT previous = entry->flags & (MF_GRAYED | MF_DISABLED);
     entry->flags = (entry->flags & ~(MF_GRAYED | MF_DISABLED)) | (enable & (MF_GRAYED | MF_DISABLED));
@@ -189,14 +189,14 @@ BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable) {
 }
 
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT check) {
-    MenuEntry* entry = host::entryAt(host::findMenuItem(menu, item, check));
-    if (entry == nullptr) return host::kNoItem;
+    MenuEntry* entry = user::entryAt(user::findMenuItem(menu, item, check));
+    if (entry == nullptr) return user::kNoItem;
     UINT previous = entry->flags & MF_CHECKED;
     entry->flags = (entry->flags & ~MF_CHECKED) | (check & MF_CHECKED);
     return previous;
 }
 
-namespace host {
+namespace user {
 
 std::string menuDisplayText(std::string_view stored) {
     // The markers and "&" lie below 0x40, where no trail byte does, so a byte scan finds them.
@@ -217,4 +217,4 @@ std::string menuDisplayText(std::string_view stored) {
     return shown;
 }
 
-}  // namespace host
+}  // namespace user

@@ -40,7 +40,7 @@ HMENU GetMenu(HWND hwnd);
 // Shows changes made to the bar's own items.
 BOOL DrawMenuBar(HWND hwnd);
 
-namespace host {
+namespace user {
 
 // The text a menu shows for stored bytes: "&N" stays the mnemonic N, and the Japanese
 // double mnemonic "(\x1E L \x1F kana)" becomes "(&L)", the letter as mnemonic.
@@ -53,4 +53,4 @@ QMenuBar* menuBarOf(HWND hwnd);
 // no such item or it is grayed or disabled, which does nothing.
 bool pickMenuItem(HWND hwnd, UINT id);
 
-}  // namespace host
+}  // namespace user

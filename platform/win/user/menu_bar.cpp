@@ -15,7 +15,7 @@
 
 #include <map>
 
-namespace host {
+namespace user {
 namespace {
 
 struct AttachedMenu {
@@ -31,7 +31,7 @@ std::map<HWND, AttachedMenu>& attached() {
 bool isEnabled(const MenuEntry& entry) { return (entry.flags & (MF_GRAYED | MF_DISABLED)) == 0; }
 
 void showEntry(QAction* action, const MenuEntry& entry) {
-    action->setText(toQString(menuDisplayText(entry.text)));
+    action->setText(host::toQString(menuDisplayText(entry.text)));
     action->setEnabled(isEnabled(entry));
     if (!(entry.flags & MF_POPUP)) {
         action->setCheckable((entry.flags & MF_CHECKED) != 0);
@@ -142,40 +142,40 @@ bool pickMenuItem(HWND hwnd, UINT id) {
     return picked;
 }
 
-}  // namespace host
+}  // namespace user
 
 BOOL SetMenu(HWND hwnd, HMENU menu) {
-    if (!IsWindow(hwnd) || (menu != nullptr && host::menuObject(menu) == nullptr)) return FALSE;
-    auto& attached = host::attached();
+    if (!IsWindow(hwnd) || (menu != nullptr && user::menuObject(menu) == nullptr)) return FALSE;
+    auto& attached = user::attached();
     if (auto it = attached.find(hwnd); it != attached.end()) {
         // The menu that is replaced stays the caller's, as in Windows.
         if (it->second.bar) QObject::disconnect(it->second.bar, &QObject::destroyed, nullptr, nullptr);
         attached.erase(it);
     }
     if (menu == nullptr) {
-        host::setMenuBar(hwnd, nullptr);
+        user::setMenuBar(hwnd, nullptr);
         return TRUE;
     }
     auto* bar = new QMenuBar;
-    host::showBar(bar, hwnd, menu);
+    user::showBar(bar, hwnd, menu);
     // The bar goes with its window, and Windows destroys the window's menu with it.
     QObject::connect(bar, &QObject::destroyed, [hwnd, menu] {
-        host::attached().erase(hwnd);
+        user::attached().erase(hwnd);
         DestroyMenu(menu);
     });
     attached[hwnd] = {menu, bar};
-    host::setMenuBar(hwnd, bar);
+    user::setMenuBar(hwnd, bar);
     return TRUE;
 }
 
 HMENU GetMenu(HWND hwnd) {
-    auto it = host::attached().find(hwnd);
-    return it == host::attached().end() ? nullptr : it->second.menu;
+    auto it = user::attached().find(hwnd);
+    return it == user::attached().end() ? nullptr : it->second.menu;
 }
 
 BOOL DrawMenuBar(HWND hwnd) {
-    auto it = host::attached().find(hwnd);
-    if (it == host::attached().end() || !it->second.bar) return FALSE;
-    host::showBar(it->second.bar, hwnd, it->second.menu);
+    auto it = user::attached().find(hwnd);
+    if (it == user::attached().end() || !it->second.bar) return FALSE;
+    user::showBar(it->second.bar, hwnd, it->second.menu);
     return TRUE;
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace host {
+namespace user {
 
 struct MenuEntry {
     UINT flags;        // MF_GRAYED, MF_DISABLED, MF_CHECKED, MF_POPUP, MF_SEPARATOR, breaks
@@ -34,4 +34,4 @@ MenuItemPlace findMenuItem(HMENU menu, UINT item, UINT flags);
 // then that of the item. Empty when no item of `menu` or its pop-ups has that command.
 std::vector<int> menuPathTo(HMENU menu, UINT id);
 
-}  // namespace host
+}  // namespace user

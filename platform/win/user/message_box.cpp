@@ -21,7 +21,7 @@
 #include <map>
 #include <vector>
 
-namespace host {
+namespace user {
 namespace {
 
 constexpr DWORD SS_NOPREFIX = 0x0080;
@@ -145,7 +145,7 @@ DialogTemplate layoutBox(LPCSTR text, LPCSTR caption, UINT type, const ButtonSet
     int maxWidth = screenWidth * 5 / 8;
     if (!caption) caption = "エラー"_sj;
     QRect textRect = metrics.boundingRect(QRect(0, 0, maxWidth, 100000), Qt::TextWordWrap | Qt::TextExpandTabs,
-                                          toQString(text ? text : ""));
+                                          host::toQString(text ? text : ""));
     // Everything below is in dialog units (4 per average character width, 8 per height).
     const short margin = 8;
     short iconSize = toUnits(GetSystemMetrics(SM_CXICON), base.width(), 4);
@@ -157,7 +157,7 @@ DialogTemplate layoutBox(LPCSTR text, LPCSTR caption, UINT type, const ButtonSet
     short bodyCy = icon ? std::max(textCy, iconHeight) : textCy;
     short buttonCx = 40;
     for (int id : buttons.ids) {
-        buttonCx = std::max<short>(buttonCx, static_cast<short>(toUnits(metrics.horizontalAdvance(toQString(buttonText(id))), base.width(), 4) + 12));
+        buttonCx = std::max<short>(buttonCx, static_cast<short>(toUnits(metrics.horizontalAdvance(host::toQString(buttonText(id))), base.width(), 4) + 12));
     }
     const short buttonCy = 14;
     const short gap = 6;
@@ -165,7 +165,7 @@ DialogTemplate layoutBox(LPCSTR text, LPCSTR caption, UINT type, const ButtonSet
     short rowCx = static_cast<short>(count * buttonCx + (count - 1) * gap);
     // A caption never makes the box, frame included, wider than the screen.
     auto screenCx = static_cast<short>((screenWidth - 2 * GetSystemMetrics(SM_CXDLGFRAME)) * 4 / base.width());
-    short captionCx = std::min(toUnits(captionWidth(toQString(caption)), base.width(), 4), screenCx);
+    short captionCx = std::min(toUnits(captionWidth(host::toQString(caption)), base.width(), 4), screenCx);
     short cx = std::max({static_cast<short>(textX + textCx + margin), static_cast<short>(rowCx + 2 * margin), captionCx});
     short buttonY = static_cast<short>(margin + bodyCy + margin);
 
@@ -197,24 +197,24 @@ UINT messageBoxType(HWND box) {
 
 void setBellForTesting(Bell* bell) { g_bell = bell; }
 
-}  // namespace host
+}  // namespace user
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    using namespace host;
+    using namespace user;
     if (owner && !IsWindow(owner)) return 0;
-    ensureHostClass(kIconClass, iconProc, makeIconWidget);
+    user::ensureHostClass(kIconClass, iconProc, makeIconWidget);
     Box box{type, buttonsOf(type), 0};
     std::size_t defaultIndex = (type & MB_DEFBUTTON2) && box.buttons.ids.size() > 1 ? 1 : 0;
     box.defaultId = box.buttons.ids[defaultIndex];
     std::string iconText;
     DialogTemplate t = layoutBox(text, caption, type, box.buttons, box.defaultId, iconText);
-    INT_PTR result = runModalDialog(nullptr, &t, owner, boxProc, reinterpret_cast<LPARAM>(&box), ModalKind::MessageBox);
+    INT_PTR result = user::runModalDialog(nullptr, &t, owner, boxProc, reinterpret_cast<LPARAM>(&box), host::ModalKind::MessageBox);
     return result < 0 ? 0 : static_cast<int>(result);
 }
 
 BOOL MessageBeep(UINT type) {
-    if (host::g_bell) {
-        host::g_bell->ring(type);
+    if (user::g_bell) {
+        user::g_bell->ring(type);
     } else {
         QApplication::beep();
     }

@@ -11,7 +11,7 @@ constexpr int IDC_MESSAGEBOX_TEXT = 0xFFFF;
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 BOOL MessageBeep(UINT type);
 
-namespace host {
+namespace user {
 
 // The MB_ flags a message box window was made with; 0 for other windows.
 UINT messageBoxType(HWND box);
@@ -25,4 +25,4 @@ public:
 // Tests install a recording bell; nullptr goes back to the display's bell.
 void setBellForTesting(Bell* bell);
 
-}  // namespace host
+}  // namespace user

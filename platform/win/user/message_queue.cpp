@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-namespace host {
+namespace user {
 namespace {
 
 struct InputMessage {
@@ -92,7 +92,7 @@ void redeliverInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void processHostEvents() {
-    if (std::exchange(g_hostEventsFresh, false) && currentClock().isReal()) {
+    if (std::exchange(g_hostEventsFresh, false) && host::currentClock().isReal()) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return;
     }
@@ -130,8 +130,8 @@ bool takeMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, bool remov
 }
 
 void waitForMessages() {
-    if (!currentClock().isReal()) {
-        ModalObserver* observer = modalObserver();
+    if (!host::currentClock().isReal()) {
+        host::ModalObserver* observer = host::modalObserver();
         if (!observer) {
             // Nothing could ever wake the loop: a test set-up fault, reported rather than hung.
             std::fprintf(stderr, "a message loop waits on a manual clock with no modal observer\n");
@@ -152,7 +152,7 @@ void waitForMessages() {
     static std::uint64_t armedFor = 0;
     if (auto due = nextTimerDue()) {
         if (!wake->isActive() || armedFor != *due) {
-            std::uint64_t now = currentClock().nowMs();
+            std::uint64_t now = host::currentClock().nowMs();
             wake->start(static_cast<int>(std::min<std::uint64_t>(*due > now ? *due - now : 0, 1u << 30)));
             armedFor = *due;
         }
@@ -239,47 +239,47 @@ void runModalLoop(HWND modalWindow, const std::function<bool()>& ended, const st
     }
 }
 
-}  // namespace host
+}  // namespace user
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (hwnd && !IsWindow(hwnd)) return FALSE;
-    host::g_posted.push_back(MSG{hwnd, message, wParam, lParam, GetTickCount(), POINT{0, 0}});
+    user::g_posted.push_back(MSG{hwnd, message, wParam, lParam, GetTickCount(), POINT{0, 0}});
     return TRUE;
 }
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    host::Window* w = host::findWindow(hwnd);
-    bool posted = std::exchange(host::g_nextCallPosted, false);
+    user::Window* w = user::findWindow(hwnd);
+    bool posted = std::exchange(user::g_nextCallPosted, false);
     if (!w || !w->proc) return 0;
-    host::g_hostEventsFresh = false;
-    bool outer = std::exchange(host::g_callPosted, posted);
+    user::g_hostEventsFresh = false;
+    bool outer = std::exchange(user::g_callPosted, posted);
     LRESULT result = w->proc(hwnd, message, wParam, lParam);
-    host::g_callPosted = outer;
+    user::g_callPosted = outer;
     return result;
 }
 
 void PostQuitMessage(int exitCode) {
-    host::g_quitPending = true;
-    host::g_quitCode = exitCode;
+    user::g_quitPending = true;
+    user::g_quitCode = exitCode;
 }
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     for (;;) {
-        host::processHostEvents();
-        if (host::takeMessage(msg, hwnd, filterMin, filterMax, true, true)) return msg->message != WM_QUIT;
-        host::waitForMessages();
+        user::processHostEvents();
+        if (user::takeMessage(msg, hwnd, filterMin, filterMax, true, true)) return msg->message != WM_QUIT;
+        user::waitForMessages();
     }
 }
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
-    host::processHostEvents();
-    return host::takeMessage(msg, hwnd, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0, true) ? TRUE : FALSE;
+    user::processHostEvents();
+    return user::takeMessage(msg, hwnd, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0, true) ? TRUE : FALSE;
 }
 
 BOOL TranslateMessage(const MSG* msg) {
     if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) return FALSE;
-    const auto& last = host::g_lastInput;
-    if (!last.input || !host::sameMessage(last.msg, *msg)) return FALSE;
+    const auto& last = user::g_lastInput;
+    if (!last.input || !user::sameMessage(last.msg, *msg)) return FALSE;
     // A double-byte character arrives as two WM_CHAR, lead byte first, as in Windows 3.1.
     UINT charMessage = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
     for (char c : last.input->chars) {
@@ -290,23 +290,23 @@ BOOL TranslateMessage(const MSG* msg) {
 
 LRESULT DispatchMessage(const MSG* msg) {
     if (msg->message == WM_TIMER && msg->lParam != 0) {
-        host::g_hostEventsFresh = false;
+        user::g_hostEventsFresh = false;
         auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
         proc(msg->hwnd, WM_TIMER, static_cast<UINT>(msg->wParam), GetTickCount());
         return 0;
     }
     if (!msg->hwnd || !IsWindow(msg->hwnd)) return 0;
-    host::InputMessage dispatching{*msg, nullptr};
-    if (host::g_lastInput.input && host::sameMessage(host::g_lastInput.msg, *msg)) dispatching.input = host::g_lastInput.input;
-    auto outer = std::exchange(host::g_dispatching, dispatching);
-    host::g_nextCallPosted = true;
+    user::InputMessage dispatching{*msg, nullptr};
+    if (user::g_lastInput.input && user::sameMessage(user::g_lastInput.msg, *msg)) dispatching.input = user::g_lastInput.input;
+    auto outer = std::exchange(user::g_dispatching, dispatching);
+    user::g_nextCallPosted = true;
     LRESULT result = SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
-    host::g_dispatching = outer;
+    user::g_dispatching = outer;
     return result;
 }
 
 SHORT GetKeyState(int virtualKey) {
-    const auto& input = host::g_lastInput.input;
+    const auto& input = user::g_lastInput.input;
     if (!input) return 0;
     bool down = false;
     switch (virtualKey) {
@@ -314,8 +314,8 @@ SHORT GetKeyState(int virtualKey) {
     case VK_CONTROL: down = input->control; break;
     case VK_MENU: down = input->alt; break;
     default:
-        down = (host::g_lastInput.msg.message == WM_KEYDOWN || host::g_lastInput.msg.message == WM_SYSKEYDOWN) &&
-               host::g_lastInput.msg.wParam == static_cast<WPARAM>(virtualKey);
+        down = (user::g_lastInput.msg.message == WM_KEYDOWN || user::g_lastInput.msg.message == WM_SYSKEYDOWN) &&
+               user::g_lastInput.msg.wParam == static_cast<WPARAM>(virtualKey);
     }
     return down ? static_cast<SHORT>(0x8000) : 0;
 }

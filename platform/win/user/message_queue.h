@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-namespace host {
+namespace user {
 
 // A key event that became a message.
 struct NativeInput {
@@ -41,4 +41,4 @@ bool takeMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, bool remov
 // the modal observer's idle() on a manual one.
 void waitForMessages();
 
-}  // namespace host
+}  // namespace user

@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <QStyle>
 
-namespace host {
+namespace user {
 namespace {
 
 struct Metrics {
@@ -38,18 +38,18 @@ QSize screenSize() {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace user
 
 int GetSystemMetrics(int index) {
     switch (index) {
-    case SM_CXSCREEN: return host::screenSize().width();
-    case SM_CYSCREEN: return host::screenSize().height();
+    case SM_CXSCREEN: return user::screenSize().width();
+    case SM_CYSCREEN: return user::screenSize().height();
     case SM_CXVSCROLL:
-    case SM_CYHSCROLL: return host::metrics().scrollBar;
-    case SM_CYCAPTION: return host::metrics().caption;
+    case SM_CYHSCROLL: return user::metrics().scrollBar;
+    case SM_CYCAPTION: return user::metrics().caption;
     // A title-bar button is as wide as the title bar is high.
     case SM_CXSIZE:
-    case SM_CYSIZE: return host::metrics().caption;
+    case SM_CYSIZE: return user::metrics().caption;
     case SM_CXBORDER:
     case SM_CYBORDER: return 1;
     case SM_CXDLGFRAME:
@@ -58,12 +58,12 @@ int GetSystemMetrics(int index) {
     case SM_CYFRAME: return 4;
     case SM_CXICON:
     case SM_CYICON: return 32;
-    case SM_CYMENU: return host::metrics().menu;
+    case SM_CYMENU: return user::metrics().menu;
     default: return 0;
     }
 }
 
 LONG GetDialogBaseUnits() {
-    QSize units = host::metrics().baseUnits;
+    QSize units = user::metrics().baseUnits;
     return static_cast<LONG>(MAKELONG(static_cast<WORD>(units.width()), static_cast<WORD>(units.height())));
 }

@@ -4,12 +4,12 @@
 #include "platform/win/host/modal.h"
 #include "platform/win/user/dialog.h"
 
-namespace host {
+namespace user {
 
 // Creates the dialog owned by the top-level window of `owner`, disables that owner, shows
 // the dialog, tells the modal observer and runs the loop until EndDialog; the owner is
 // enabled again before the dialog is destroyed. -1 when the dialog could not be made.
 INT_PTR runModalDialog(HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND owner, DLGPROC proc,
-                       LPARAM initParam, ModalKind kind);
+                       LPARAM initParam, host::ModalKind kind);
 
-}  // namespace host
+}  // namespace user

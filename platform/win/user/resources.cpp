@@ -17,7 +17,7 @@
 #include <map>
 #include <optional>
 
-namespace host {
+namespace user {
 namespace {
 
 const ResourceSet* g_resources = nullptr;
@@ -132,10 +132,10 @@ QIcon iconOf(HICON icon) {
     return loaded.icon;
 }
 
-}  // namespace host
+}  // namespace user
 
 int LoadString(HINSTANCE hInstance, UINT id, LPSTR buf, int size) {
-    LPCSTR text = host::findString(hInstance, id);
+    LPCSTR text = user::findString(hInstance, id);
     if (text == nullptr || buf == nullptr || size <= 0) return 0;
     int length = 0;
     while (text[length] != '\0' && length < size - 1) {
@@ -153,34 +153,34 @@ int LoadString(HINSTANCE hInstance, UINT id, LPSTR buf, int size) {
 }
 
 HMENU LoadMenu(HINSTANCE hInstance, LPCSTR name) {
-    const MenuResource* menu = host::findByName(hInstance, name, &ResourceSet::menus);
+    const MenuResource* menu = user::findByName(hInstance, name, &ResourceSet::menus);
     return menu == nullptr ? nullptr : LoadMenuIndirect(menu->items);
 }
 
 HACCEL LoadAccelerators(HINSTANCE hInstance, LPCSTR name) {
-    const AcceleratorResource* table = host::findByName(hInstance, name, &ResourceSet::accelerators);
+    const AcceleratorResource* table = user::findByName(hInstance, name, &ResourceSet::accelerators);
     if (table == nullptr) return nullptr;
     return CreateAcceleratorTable(table->entries.data(), static_cast<int>(table->entries.size()));
 }
 
 HICON LoadIcon(HINSTANCE hInstance, LPCSTR name) {
-    const IconGroupResource* found = host::findByName(hInstance, name, &ResourceSet::icons);
+    const IconGroupResource* found = user::findByName(hInstance, name, &ResourceSet::icons);
     if (found == nullptr || found->icon.width <= 0 || found->icon.height <= 0) return nullptr;
-    auto& icons = host::loadedIcons();
+    auto& icons = user::loadedIcons();
     for (const auto& [handle, loaded] : icons) {
-        if (loaded.set == host::g_resources && loaded.id == found->id) return reinterpret_cast<HICON>(handle);
+        if (loaded.set == user::g_resources && loaded.id == found->id) return reinterpret_cast<HICON>(handle);
     }
-    std::uintptr_t handle = host::g_nextIcon++;
-    icons.emplace(handle, host::LoadedIcon{host::g_resources, found->id, host::pictureOf(found->icon), QIcon()});
+    std::uintptr_t handle = user::g_nextIcon++;
+    icons.emplace(handle, user::LoadedIcon{user::g_resources, found->id, user::pictureOf(found->icon), QIcon()});
     return reinterpret_cast<HICON>(handle);
 }
 
 INT_PTR DialogBoxParam(HINSTANCE hInstance, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param) {
-    const DialogTemplate* dialog = host::findDialogTemplate(hInstance, name);
+    const DialogTemplate* dialog = user::findDialogTemplate(hInstance, name);
     return dialog == nullptr ? -1 : DialogBoxIndirectParam(hInstance, dialog, owner, proc, param);
 }
 
 HWND CreateDialogParam(HINSTANCE hInstance, LPCSTR name, HWND parent, DLGPROC proc, LPARAM param) {
-    const DialogTemplate* dialog = host::findDialogTemplate(hInstance, name);
+    const DialogTemplate* dialog = user::findDialogTemplate(hInstance, name);
     return dialog == nullptr ? nullptr : CreateDialogIndirectParam(hInstance, dialog, parent, proc, param);
 }

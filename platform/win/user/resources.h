@@ -114,7 +114,7 @@ HICON LoadIcon(HINSTANCE hInstance, LPCSTR name);
 INT_PTR DialogBoxParam(HINSTANCE hInstance, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param);
 HWND CreateDialogParam(HINSTANCE hInstance, LPCSTR name, HWND parent, DLGPROC proc, LPARAM param);
 
-namespace host {
+namespace user {
 
 // The program registers its resources once, before any window exists; tests register their own.
 void setProgramResources(const ResourceSet* resources);
@@ -131,4 +131,4 @@ const DialogTemplate* findDialogTemplate(HINSTANCE hInstance, LPCSTR name);
 QImage imageOf(HICON icon);
 QIcon iconOf(HICON icon);
 
-}  // namespace host
+}  // namespace user

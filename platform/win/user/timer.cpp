@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace host {
+namespace user {
 namespace {
 
 struct Timer {
@@ -37,7 +37,7 @@ bool belongsTo(HWND hwnd, HWND filter) {
 void setTimersRefusedForTesting(bool refused) { g_refused = refused; }
 
 bool takeDueTimer(HWND hwnd, MSG* msg, bool remove) {
-    std::uint64_t now = currentClock().nowMs();
+    std::uint64_t now = host::currentClock().nowMs();
     Timer* first = nullptr;
     for (Timer& t : g_timers) {
         if (t.due > now || (hwnd && !belongsTo(t.hwnd, hwnd))) continue;
@@ -62,16 +62,16 @@ void killTimersOf(HWND hwnd) {
     std::erase_if(g_timers, [hwnd](const Timer& t) { return t.hwnd == hwnd; });
 }
 
-}  // namespace host
+}  // namespace user
 
 UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs, TIMERPROC proc) {
-    using namespace host;
+    using namespace user;
     if (g_refused || (hwnd && !IsWindow(hwnd))) return 0;
     if (!hwnd) id = g_nextThreadTimerId++;
     // Windows will not run a timer faster than its clock; a zero interval must not make a
     // loop deliver ticks forever without the clock moving.
     std::uint64_t interval = std::max<UINT>(elapseMs, 1);
-    std::uint64_t due = currentClock().nowMs() + interval;
+    std::uint64_t due = host::currentClock().nowMs() + interval;
     auto it = std::find_if(g_timers.begin(), g_timers.end(),
                            [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
     if (it != g_timers.end()) {
@@ -83,6 +83,6 @@ UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs, TIMERPROC proc) {
 }
 
 BOOL KillTimer(HWND hwnd, UINT id) {
-    auto removed = std::erase_if(host::g_timers, [&](const host::Timer& t) { return t.hwnd == hwnd && t.id == id; });
+    auto removed = std::erase_if(user::g_timers, [&](const user::Timer& t) { return t.hwnd == hwnd && t.id == id; });
     return removed ? TRUE : FALSE;
 }

@@ -9,9 +9,9 @@
 UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs, TIMERPROC proc);
 BOOL KillTimer(HWND hwnd, UINT id);
 
-namespace host {
+namespace user {
 
 // While true, SetTimer refuses every timer, as Windows does when it has none left.
 void setTimersRefusedForTesting(bool refused);
 
-}  // namespace host
+}  // namespace user

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace host {
+namespace user {
 
 // The due timer of `hwnd` or its children (any when nullptr) that fell due first, as its
 // WM_TIMER; with `remove` it starts counting again from now, so due ticks never pile up.
@@ -16,4 +16,4 @@ std::optional<std::uint64_t> nextTimerDue();
 // Ends every timer of a window being destroyed.
 void killTimersOf(HWND hwnd);
 
-}  // namespace host
+}  // namespace user

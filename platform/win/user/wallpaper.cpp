@@ -10,12 +10,12 @@
 BOOL SystemParametersInfo(UINT uiAction, UINT, PVOID pvParam, UINT) {
     auto* path = static_cast<LPCSTR>(pvParam);
     if (uiAction != SPI_SETDESKWALLPAPER || path == nullptr) return FALSE;
-    std::optional<std::string> hostPath = host::dosToHostPath(path);
+    std::optional<std::string> hostPath = kernel::dosToHostPath(path);
     if (!hostPath) return FALSE;
-    std::optional<host::Picture> picture = host::decodeBitmap(*hostPath);
+    std::optional<gdi::Picture> picture = gdi::decodeBitmap(*hostPath);
     if (!picture) return FALSE;
     // Windows 3.1 reads the value into a 16-bit int, so only its low word counts.
     auto tile = static_cast<std::int16_t>(GetProfileInt("Desktop", "TileWallPaper", 0));
-    host::Placement placement = tile != 0 ? host::Placement::Tiled : host::Placement::Centred;
-    return host::currentDesktop().setWallpaper(*picture, placement) ? TRUE : FALSE;
+    desktop::Placement placement = tile != 0 ? desktop::Placement::Tiled : desktop::Placement::Centred;
+    return desktop::currentDesktop().setWallpaper(*picture, placement) ? TRUE : FALSE;
 }

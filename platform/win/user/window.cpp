@@ -19,7 +19,7 @@
 #include <cstring>
 #include <unordered_map>
 
-namespace host {
+namespace user {
 namespace {
 
 std::unordered_map<std::uintptr_t, std::unique_ptr<Window>> g_windows;
@@ -120,7 +120,7 @@ void finishDestroy(HWND hwnd) {
 
 void storeText(Window& w, LPCSTR text) {
     w.text = text ? text : "";
-    if (w.frame) w.frame->setWindowTitle(toQString(w.text));
+    if (w.frame) w.frame->setWindowTitle(host::toQString(w.text));
 }
 
 }  // namespace
@@ -174,20 +174,20 @@ void setMenuBar(HWND hwnd, QMenuBar* bar) {
     w->frame->setMenuBar(bar);
 }
 
-}  // namespace host
+}  // namespace user
 
-using host::Window;
+using user::Window;
 
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param) {
-    const host::WindowClass* cls = host::findClass(className);
-    Window* parentWindow = host::findWindow(parent);
+    const user::WindowClass* cls = user::findClass(className);
+    Window* parentWindow = user::findWindow(parent);
     if (!cls || ((style & WS_CHILD) && !parentWindow)) return nullptr;
 
     auto owned = std::make_unique<Window>();
     Window& w = *owned;
-    w.handle = reinterpret_cast<HWND>(host::g_nextHandle);
-    host::g_nextHandle += 4;
+    w.handle = reinterpret_cast<HWND>(user::g_nextHandle);
+    user::g_nextHandle += 4;
     w.windowClass = cls;
     w.proc = cls->wc.lpfnWndProc;
     w.style = style & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
@@ -197,35 +197,35 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         w.parent = parent;
         w.id = static_cast<int>(reinterpret_cast<std::intptr_t>(menuOrId));
     } else {
-        Window* owner = host::topLevelOf(parentWindow);
+        Window* owner = user::topLevelOf(parentWindow);
         w.owner = owner ? owner->handle : nullptr;
         w.menu = menuOrId;
     }
     HWND hwnd = w.handle;
     CREATESTRUCT cs{param, instance, menuOrId, parent, height, width, y, x, static_cast<LONG>(style),
                     windowName, className, exStyle};
-    host::makeWidgets(w, cs, parentWindow);
+    user::makeWidgets(w, cs, parentWindow);
     if (!w.widget) return nullptr;
-    host::g_windows.emplace(host::key(hwnd), std::move(owned));
+    user::g_windows.emplace(user::key(hwnd), std::move(owned));
     if (w.isChild()) {
         parentWindow->children.push_back(hwnd);
     } else {
-        host::g_topLevels.push_back(hwnd);
+        user::g_topLevels.push_back(hwnd);
     }
-    host::applyEnabled(w);
+    user::applyEnabled(w);
 
-    if (auto hook = std::exchange(host::g_createHook, nullptr)) hook(hwnd);
-    if (w.menu && host::g_menuAttacher) host::g_menuAttacher(hwnd, w.menu);
+    if (auto hook = std::exchange(user::g_createHook, nullptr)) hook(hwnd);
+    if (w.menu && user::g_menuAttacher) user::g_menuAttacher(hwnd, w.menu);
     // The class icon is the window's icon, in its title bar and while it is minimised.
-    if (!w.isChild() && cls->wc.hIcon) host::setWindowIcon(hwnd, host::iconOf(cls->wc.hIcon));
+    if (!w.isChild() && cls->wc.hIcon) user::setWindowIcon(hwnd, user::iconOf(cls->wc.hIcon));
     if (!SendMessage(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs)) ||
         SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
         DestroyWindow(hwnd);
         return nullptr;
     }
     if (!IsWindow(hwnd)) return nullptr;
-    host::sendSize(hwnd);
-    if (IsWindow(hwnd)) host::sendMove(hwnd);
+    user::sendSize(hwnd);
+    if (IsWindow(hwnd)) user::sendMove(hwnd);
     if (IsWindow(hwnd) && style & WS_VISIBLE) {
         ShowWindow(hwnd, (style & WS_MINIMIZE)   ? SW_SHOWMINIMIZED
                          : (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
@@ -240,37 +240,37 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
 }
 
 BOOL DestroyWindow(HWND hwnd) {
-    Window* w = host::findWindow(hwnd);
+    Window* w = user::findWindow(hwnd);
     if (!w || w->destroying) return FALSE;
     // Owned windows go first, as in Windows.
-    for (HWND other : std::vector<HWND>(host::g_topLevels)) {
-        Window* o = host::findWindow(other);
+    for (HWND other : std::vector<HWND>(user::g_topLevels)) {
+        Window* o = user::findWindow(other);
         if (o && o->owner == hwnd) DestroyWindow(other);
     }
-    w = host::findWindow(hwnd);
+    w = user::findWindow(hwnd);
     if (!w) return FALSE;
     if (w->frame) w->frame->hide();
-    host::markDestroying(*w);
-    host::sendDestroy(hwnd);
-    host::finishDestroy(hwnd);
+    user::markDestroying(*w);
+    user::sendDestroy(hwnd);
+    user::finishDestroy(hwnd);
     return TRUE;
 }
 
-BOOL IsWindow(HWND hwnd) { return host::findWindow(hwnd) ? TRUE : FALSE; }
+BOOL IsWindow(HWND hwnd) { return user::findWindow(hwnd) ? TRUE : FALSE; }
 
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return proc ? proc(hwnd, message, wParam, lParam) : 0;
 }
 
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    Window* w = host::findWindow(hwnd);
+    Window* w = user::findWindow(hwnd);
     if (!w) return 0;
     switch (message) {
     case WM_NCCREATE:
-        host::storeText(*w, reinterpret_cast<const CREATESTRUCT*>(lParam)->lpszName);
+        user::storeText(*w, reinterpret_cast<const CREATESTRUCT*>(lParam)->lpszName);
         return TRUE;
     case WM_SETTEXT:
-        host::storeText(*w, reinterpret_cast<LPCSTR>(lParam));
+        user::storeText(*w, reinterpret_cast<LPCSTR>(lParam));
         return TRUE;
     case WM_GETTEXT: {
         if (wParam == 0 || !lParam) return 0;
@@ -295,7 +295,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_ACTIVATE:
         // An activated window takes the focus unless it is an icon or holds it already.
-        if (LOWORD(wParam) != WA_INACTIVE && !IsIconic(hwnd) && !host::isSelfOrDescendant(GetFocus(), hwnd)) {
+        if (LOWORD(wParam) != WA_INACTIVE && !IsIconic(hwnd) && !user::isSelfOrDescendant(GetFocus(), hwnd)) {
             SetFocus(hwnd);
         }
         return 0;
@@ -304,7 +304,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP:
         // Keys no one consumed reach the widget as Qt delivered them.
-        host::redeliverInput(hwnd, message, wParam, lParam);
+        user::redeliverInput(hwnd, message, wParam, lParam);
         return 0;
     case WM_QUERYENDSESSION:
         return TRUE;
@@ -326,21 +326,21 @@ int GetWindowText(HWND hwnd, LPSTR buffer, int size) {
 int GetWindowTextLength(HWND hwnd) { return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0)); }
 
 HWND GetDlgItem(HWND dialog, int id) {
-    Window* w = host::findWindow(dialog);
+    Window* w = user::findWindow(dialog);
     if (!w) return nullptr;
     for (HWND child : w->children) {
-        if (host::findWindow(child)->id == id) return child;
+        if (user::findWindow(child)->id == id) return child;
     }
     return nullptr;
 }
 
 int GetDlgCtrlID(HWND hwnd) {
-    Window* w = host::findWindow(hwnd);
+    Window* w = user::findWindow(hwnd);
     return w && w->isChild() ? w->id : 0;
 }
 
 HWND GetParent(HWND hwnd) {
-    Window* w = host::findWindow(hwnd);
+    Window* w = user::findWindow(hwnd);
     if (!w) return nullptr;
     if (w->isChild()) return w->parent;
     // A pop-up's parent is its owner; an overlapped window has none.
@@ -348,12 +348,12 @@ HWND GetParent(HWND hwnd) {
 }
 
 HWND GetWindow(HWND hwnd, UINT relation) {
-    Window* w = host::findWindow(hwnd);
+    Window* w = user::findWindow(hwnd);
     if (!w) return nullptr;
     if (relation == GW_CHILD) return w->children.empty() ? nullptr : w->children.front();
     if (relation == GW_OWNER) return w->isChild() ? nullptr : w->owner;
-    Window* parent = host::findWindow(w->parent);
-    const std::vector<HWND>& siblings = w->isChild() && parent ? parent->children : host::g_topLevels;
+    Window* parent = user::findWindow(w->parent);
+    const std::vector<HWND>& siblings = w->isChild() && parent ? parent->children : user::g_topLevels;
     auto it = std::find(siblings.begin(), siblings.end(), hwnd);
     switch (relation) {
     case GW_HWNDFIRST: return siblings.front();
@@ -365,7 +365,7 @@ HWND GetWindow(HWND hwnd, UINT relation) {
 }
 
 LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
-    Window* w = host::findWindow(hwnd);
+    Window* w = user::findWindow(hwnd);
     if (!w) return 0;
     if (w->dialog && index >= 0) {
         switch (index) {
@@ -388,7 +388,7 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
 }
 
 LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
-    Window* w = host::findWindow(hwnd);
+    Window* w = user::findWindow(hwnd);
     if (!w) return 0;
     LONG_PTR old = GetWindowLongPtr(hwnd, index);
     if (w->dialog && index >= 0) {
@@ -403,7 +403,7 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
     switch (index) {
     case GWL_STYLE:
         w->style = static_cast<DWORD>(value);
-        host::applyEnabled(*w);
+        user::applyEnabled(*w);
         break;
     case GWL_EXSTYLE: w->exStyle = static_cast<DWORD>(value); break;
     case GWL_ID: w->id = static_cast<int>(value); break;

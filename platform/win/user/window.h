@@ -136,7 +136,7 @@ int wsprintf(LPSTR buffer, LPCSTR format, ...);
 DWORD GetTickCount();
 DWORD GetCurrentTime();
 
-namespace host {
+namespace user {
 
 // Live windows, for tests that check nothing is left behind.
 int windowCount();
@@ -160,4 +160,4 @@ void setMenuAttacher(void (*attach)(HWND hwnd, HMENU menu));
 // Throws away posted messages and a pending quit, so that a test starts with an empty queue.
 void resetQueueForTesting();
 
-}  // namespace host
+}  // namespace user

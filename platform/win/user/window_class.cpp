@@ -4,7 +4,7 @@
 
 #include <map>
 
-namespace host {
+namespace user {
 namespace {
 
 std::map<std::string, std::unique_ptr<WindowClass>> g_classes;
@@ -61,14 +61,14 @@ const WindowClass* findClass(LPCSTR name) {
     return it == g_classes.end() ? nullptr : it->second.get();
 }
 
-}  // namespace host
+}  // namespace user
 
-ATOM RegisterClass(const WNDCLASS* wc) { return wc ? host::registerHostClass(*wc, host::makePlainWidget) : 0; }
+ATOM RegisterClass(const WNDCLASS* wc) { return wc ? user::registerHostClass(*wc, user::makePlainWidget) : 0; }
 
 BOOL UnregisterClass(LPCSTR className, HINSTANCE) {
-    const host::WindowClass* cls = host::findClass(className);
+    const user::WindowClass* cls = user::findClass(className);
     // Windows keeps a class while windows of it exist.
-    if (!cls || host::anyWindowOfClass(cls)) return FALSE;
-    host::g_classes.erase(cls->name);
+    if (!cls || user::anyWindowOfClass(cls)) return FALSE;
+    user::g_classes.erase(cls->name);
     return TRUE;
 }

@@ -5,7 +5,7 @@
 #include "platform/win/user/host_widgets.h"
 #include "platform/win/user/window_object.h"
 
-namespace host {
+namespace user {
 namespace {
 
 int borderWidth(DWORD style) {
@@ -50,32 +50,32 @@ QMargins outerMargins(DWORD style) {
 
 void clientResizedByUser(HWND hwnd) { sendSize(hwnd); }
 
-}  // namespace host
+}  // namespace user
 
-using host::Window;
+using user::Window;
 
 BOOL GetClientRect(HWND hwnd, RECT* rect) {
-    Window* w = host::findWindow(hwnd);
+    Window* w = user::findWindow(hwnd);
     if (!w || !rect) return FALSE;
     *rect = RECT{0, 0, w->widget->width(), w->widget->height()};
     return TRUE;
 }
 
 BOOL GetWindowRect(HWND hwnd, RECT* rect) {
-    Window* w = host::findWindow(hwnd);
+    Window* w = user::findWindow(hwnd);
     if (!w || !rect) return FALSE;
     if (w->frame) {
-        *rect = host::toRect(w->frame->geometry().marginsAdded(host::outerMargins(w->style)));
+        *rect = user::toRect(w->frame->geometry().marginsAdded(user::outerMargins(w->style)));
     } else {
         QPoint origin = w->widget->mapTo(w->widget->window(), QPoint(0, 0)) + w->widget->window()->geometry().topLeft();
-        *rect = host::toRect(QRect(origin, w->widget->size()));
+        *rect = user::toRect(QRect(origin, w->widget->size()));
     }
     return TRUE;
 }
 
 BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu) {
     if (!rect) return FALSE;
-    QMargins m = host::outerMargins(style);
+    QMargins m = user::outerMargins(style);
     rect->left -= m.left();
     rect->top -= m.top() + (menu ? GetSystemMetrics(SM_CYMENU) : 0);
     rect->right += m.right();
@@ -84,7 +84,7 @@ BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu) {
 }
 
 BOOL ClientToScreen(HWND hwnd, POINT* point) {
-    Window* w = host::findWindow(hwnd);
+    Window* w = user::findWindow(hwnd);
     if (!w || !point) return FALSE;
     QWidget* top = w->widget->window();
     QPoint p = w->widget->mapTo(top, QPoint(point->x, point->y)) + top->geometry().topLeft();
@@ -93,7 +93,7 @@ BOOL ClientToScreen(HWND hwnd, POINT* point) {
 }
 
 BOOL ScreenToClient(HWND hwnd, POINT* point) {
-    Window* w = host::findWindow(hwnd);
+    Window* w = user::findWindow(hwnd);
     if (!w || !point) return FALSE;
     QWidget* top = w->widget->window();
     QPoint p = w->widget->mapFrom(top, QPoint(point->x, point->y) - top->geometry().topLeft());
@@ -102,26 +102,26 @@ BOOL ScreenToClient(HWND hwnd, POINT* point) {
 }
 
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL) {
-    Window* w = host::findWindow(hwnd);
+    Window* w = user::findWindow(hwnd);
     if (!w) return FALSE;
     QSize before = w->widget->size();
     if (w->frame) {
-        QMargins m = host::outerMargins(w->style);
+        QMargins m = user::outerMargins(w->style);
         int menu = w->frame->menuHeight();
         w->frame->placeClient(QRect(x + m.left(), y + m.top() + menu, std::max(width - m.left() - m.right(), 0),
                                     std::max(height - m.top() - m.bottom() - menu, 0)));
     } else {
         w->widget->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
     }
-    host::sendMove(hwnd);
-    if (IsWindow(hwnd) && w->widget->size() != before) host::sendSize(hwnd);
+    user::sendMove(hwnd);
+    if (IsWindow(hwnd) && w->widget->size() != before) user::sendSize(hwnd);
     return TRUE;
 }
 
 BOOL SetWindowPos(HWND hwnd, HWND, int x, int y, int width, int height, UINT flags) {
     RECT r;
     if (!GetWindowRect(hwnd, &r)) return FALSE;
-    if (Window* w = host::findWindow(hwnd); w && w->isChild()) {
+    if (Window* w = user::findWindow(hwnd); w && w->isChild()) {
         POINT origin{r.left, r.top};
         ScreenToClient(w->parent, &origin);
         r = RECT{origin.x, origin.y, origin.x + r.right - r.left, origin.y + r.bottom - r.top};

@@ -9,7 +9,7 @@
 class QWidget;
 class QMenuBar;
 
-namespace host {
+namespace user {
 
 // Creates the Qt application (once) and chooses the dialog font; called by the framework's
 // entry and by the test main before any window exists. Without a display (no DISPLAY and
@@ -60,4 +60,4 @@ public:
 // the current clock), through the filters of the running loops. Tests call it after acting.
 void pumpMessages();
 
-}  // namespace host
+}  // namespace user

@@ -6,11 +6,11 @@
 
 #include <QIcon>
 
-namespace host {
+namespace user {
 
 void setWindowIcon(HWND hwnd, const QIcon& icon) {
     Window* w = findWindow(hwnd);
     if (w && w->frame) w->frame->setWindowIcon(icon);
 }
 
-}  // namespace host
+}  // namespace user

@@ -5,8 +5,8 @@
 
 class QIcon;
 
-namespace host {
+namespace user {
 
 void setWindowIcon(HWND hwnd, const QIcon& icon);
 
-}  // namespace host
+}  // namespace user

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace host {
+namespace user {
 
 class FrameWidget;
 
@@ -96,4 +96,4 @@ void focusChangedByUser(HWND hwnd);
 // edit box's text as in Windows.
 HWND moveFocus(HWND hwnd, Qt::FocusReason reason);
 
-}  // namespace host
+}  // namespace user

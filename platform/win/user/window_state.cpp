@@ -12,7 +12,7 @@
 
 #include <chrono>
 
-namespace host {
+namespace user {
 namespace {
 
 HWND g_active = nullptr;
@@ -89,7 +89,7 @@ const QString kPutAwayTimer = QStringLiteral("putAwayIcon");
 // so the tries end only when the window is hidden or shown otherwise, or the place took it.)
 void putAwayIcon(HWND hwnd) {
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
-    static const std::unique_ptr<IconPlace> place = makeSessionIconPlace();
+    static const std::unique_ptr<desktop::IconPlace> place = desktop::makeSessionIconPlace();
     Window* w = findWindow(hwnd);
     if (!place || !w || !w->frame) return;
     auto* timer = new QTimer(w->frame);
@@ -234,22 +234,22 @@ void windowStateChangedByUser(HWND hwnd) {
     sendSize(hwnd);
 }
 
-}  // namespace host
+}  // namespace user
 
-using host::Window;
+using user::Window;
 
 BOOL ShowWindow(HWND hwnd, int cmdShow) {
-    Window* w = host::findWindow(hwnd);
+    Window* w = user::findWindow(hwnd);
     if (!w) return FALSE;
     BOOL wasVisible = (w->style & WS_VISIBLE) ? TRUE : FALSE;
-    host::ShowCommand c = host::showCommand(cmdShow);
+    user::ShowCommand c = user::showCommand(cmdShow);
     if (!w->isChild()) {
-        host::showTopLevel(*w, c);
+        user::showTopLevel(*w, c);
         return wasVisible;
     }
     if (bool(wasVisible) != c.show) {
         SendMessage(hwnd, WM_SHOWWINDOW, c.show, 0);
-        if (Window* still = host::findWindow(hwnd)) {
+        if (Window* still = user::findWindow(hwnd)) {
             still->style = c.show ? (still->style | WS_VISIBLE) : (still->style & ~WS_VISIBLE);
             still->widget->setVisible(c.show);
         }
@@ -258,14 +258,14 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
 }
 
 BOOL UpdateWindow(HWND hwnd) {
-    Window* w = host::findWindow(hwnd);
+    Window* w = user::findWindow(hwnd);
     if (!w) return FALSE;
     w->widget->repaint();
     return TRUE;
 }
 
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL) {
-    Window* w = host::findWindow(hwnd);
+    Window* w = user::findWindow(hwnd);
     if (!w) return FALSE;
     if (rect) {
         w->widget->update(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
@@ -276,19 +276,19 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL) {
 }
 
 BOOL IsIconic(HWND hwnd) {
-    Window* w = host::findWindow(hwnd);
+    Window* w = user::findWindow(hwnd);
     return w && (w->style & WS_MINIMIZE) ? TRUE : FALSE;
 }
 
 BOOL IsZoomed(HWND hwnd) {
-    Window* w = host::findWindow(hwnd);
+    Window* w = user::findWindow(hwnd);
     return w && (w->style & WS_MAXIMIZE) ? TRUE : FALSE;
 }
 
 BOOL IsWindowVisible(HWND hwnd) {
     // Visible means shown together with every parent, as in Windows.
-    Window* w = host::findWindow(hwnd);
-    for (; w; w = w->isChild() ? host::findWindow(w->parent) : nullptr) {
+    Window* w = user::findWindow(hwnd);
+    for (; w; w = w->isChild() ? user::findWindow(w->parent) : nullptr) {
         if (!(w->style & WS_VISIBLE)) return FALSE;
         if (!w->isChild()) return TRUE;
     }
@@ -296,50 +296,50 @@ BOOL IsWindowVisible(HWND hwnd) {
 }
 
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
-    Window* w = host::findWindow(hwnd);
+    Window* w = user::findWindow(hwnd);
     if (!w) return FALSE;
     BOOL wasDisabled = (w->style & WS_DISABLED) ? TRUE : FALSE;
     if (bool(wasDisabled) == bool(enable)) {
         w->style = enable ? (w->style & ~WS_DISABLED) : (w->style | WS_DISABLED);
-        host::applyEnabled(*w);
+        user::applyEnabled(*w);
         // A disabled window loses the keyboard focus it held.
-        if (!enable && host::isSelfOrDescendant(GetFocus(), hwnd)) SetFocus(nullptr);
+        if (!enable && user::isSelfOrDescendant(GetFocus(), hwnd)) SetFocus(nullptr);
         SendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
     }
     return wasDisabled;
 }
 
 BOOL IsWindowEnabled(HWND hwnd) {
-    Window* w = host::findWindow(hwnd);
+    Window* w = user::findWindow(hwnd);
     return w && !(w->style & WS_DISABLED) ? TRUE : FALSE;
 }
 
-HWND SetFocus(HWND hwnd) { return host::moveFocus(hwnd, Qt::OtherFocusReason); }
+HWND SetFocus(HWND hwnd) { return user::moveFocus(hwnd, Qt::OtherFocusReason); }
 
-HWND GetFocus() { return IsWindow(host::g_focus) ? host::g_focus : nullptr; }
+HWND GetFocus() { return IsWindow(user::g_focus) ? user::g_focus : nullptr; }
 
 HWND SetActiveWindow(HWND hwnd) {
     HWND old = GetActiveWindow();
     if (!IsWindow(hwnd)) return nullptr;
-    host::activate(hwnd);
+    user::activate(hwnd);
     return old;
 }
 
-HWND GetActiveWindow() { return IsWindow(host::g_active) ? host::g_active : nullptr; }
+HWND GetActiveWindow() { return IsWindow(user::g_active) ? user::g_active : nullptr; }
 
 BOOL BringWindowToTop(HWND hwnd) {
-    Window* w = host::topLevelOf(host::findWindow(hwnd));
+    Window* w = user::topLevelOf(user::findWindow(hwnd));
     if (!w) return FALSE;
-    if (w->frame) host::raiseFrame(w->frame);
-    if (w->style & WS_VISIBLE) host::activate(w->handle);
+    if (w->frame) user::raiseFrame(w->frame);
+    if (w->style & WS_VISIBLE) user::activate(w->handle);
     return TRUE;
 }
 
 BOOL SetForegroundWindow(HWND hwnd) { return BringWindowToTop(hwnd); }
 
 HWND GetLastActivePopup(HWND owner) {
-    Window* w = host::findWindow(owner);
+    Window* w = user::findWindow(owner);
     if (!w) return nullptr;
-    Window* popup = host::findWindow(w->lastActivePopup);
+    Window* popup = user::findWindow(w->lastActivePopup);
     return popup && popup->owner == owner && (popup->style & WS_VISIBLE) ? popup->handle : owner;
 }

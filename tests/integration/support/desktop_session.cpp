@@ -33,8 +33,8 @@ std::string variable(const char* name, const char* fallback) {
 
 }  // namespace
 
-const char* placementName(host::Placement placement) {
-    return placement == host::Placement::Centred ? "centred" : "tiled";
+const char* placementName(desktop::Placement placement) {
+    return placement == desktop::Placement::Centred ? "centred" : "tiled";
 }
 
 DesktopSession::DesktopSession(std::string name, int width, int height)
@@ -91,7 +91,7 @@ std::string DesktopSession::logFile(const std::string& program) const {
 }
 
 bool DesktopSession::startXServer() {
-    m_xServer = std::make_unique<host::test::PrivateXServer>(std::to_string(m_width) + "x" + std::to_string(m_height) +
+    m_xServer = std::make_unique<desktop::test::PrivateXServer>(std::to_string(m_width) + "x" + std::to_string(m_height) +
                                                               "x24");
     if (m_xServer->name().empty()) return false;
     m_environment["DISPLAY"] = m_xServer->name();
@@ -118,8 +118,8 @@ RunResult DesktopSession::run(const std::vector<std::string>& argv, std::chrono:
     return integration::run(argv, m_environment, logFile(argv.front()), timeout);
 }
 
-bool DesktopSession::setWallpaper(host::Placement placement) {
-    return run({VELMORA_SET_WALLPAPER_PROGRAM, "C:\\FOUR.BMP", placement == host::Placement::Tiled ? "1" : "0"})
+bool DesktopSession::setWallpaper(desktop::Placement placement) {
+    return run({VELMORA_SET_WALLPAPER_PROGRAM, "C:\\FOUR.BMP", placement == desktop::Placement::Tiled ? "1" : "0"})
         .succeeded();
 }
 
@@ -178,10 +178,10 @@ bool DesktopSession::busNameOwned(const std::string& name) {
     return reply.succeeded() && reply.output.find("boolean true") != std::string::npos;
 }
 
-host::Picture DesktopSession::screenshot() {
+gdi::Picture DesktopSession::screenshot() {
     if (m_takeScreenshot) return m_takeScreenshot();
     if (!display()) return {};
-    return host::test::readPixels(m_display, DefaultRootWindow(m_display), m_width, m_height);
+    return desktop::test::readPixels(m_display, DefaultRootWindow(m_display), m_width, m_height);
 }
 
 void DesktopSession::clearRoot() {
@@ -194,14 +194,14 @@ void DesktopSession::clearRoot() {
     XSync(m_display, False);
 }
 
-std::string DesktopSession::waitForPlacement(host::Placement placement, const std::vector<Rect>& covered,
+std::string DesktopSession::waitForPlacement(desktop::Placement placement, const std::vector<Rect>& covered,
                                              std::chrono::milliseconds timeout) {
-    const host::Picture picture = fourColours();
+    const gdi::Picture picture = fourColours();
     std::string mismatch;
     waitUntil(
         [&] {
             m_lastScreen = screenshot();
-            mismatch = placement == host::Placement::Centred ? centredMismatch(m_lastScreen, picture)
+            mismatch = placement == desktop::Placement::Centred ? centredMismatch(m_lastScreen, picture)
                                                              : tiledMismatch(m_lastScreen, picture, covered);
             return mismatch.empty();
         },
@@ -214,7 +214,7 @@ std::string DesktopSession::waitForPlacement(host::Placement placement, const st
     return mismatch;
 }
 
-void DesktopSession::keepScreenshot(host::Placement placement) {
+void DesktopSession::keepScreenshot(desktop::Placement placement) {
     const char* folder = std::getenv("VELMORA_DESKTOP_SHOTS");
     if (!folder || !*folder) return;
     fs::create_directories(folder);

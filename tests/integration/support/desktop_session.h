@@ -15,7 +15,7 @@
 
 struct _XDisplay;  // Xlib's Display, kept out of this header with its macros
 
-namespace host::test {
+namespace desktop::test {
 class PrivateXServer;
 }
 
@@ -61,7 +61,7 @@ public:
     // Velmora's wallpaper call in a process of its own in this session: "0" or "1" to
     // TileWallPaper in WIN.INI, then SystemParametersInfo(SPI_SETDESKWALLPAPER) with the
     // four-colour bitmap (C:\FOUR.BMP, in the home); true when it returned TRUE.
-    bool setWallpaper(host::Placement placement);
+    bool setWallpaper(desktop::Placement placement);
 
     // A connection of the test's own to the X server.
     _XDisplay* display();
@@ -74,18 +74,18 @@ public:
     bool busNameOwned(const std::string& name);
     // The whole screen as it is shown now: the X server's root window, unless the case has
     // said how to take it (a compositor that is no X server, with its own screenshot tool).
-    host::Picture screenshot();
-    void takeScreenshotsWith(std::function<host::Picture()> take) { m_takeScreenshot = std::move(take); }
+    gdi::Picture screenshot();
+    void takeScreenshotsWith(std::function<gdi::Picture()> take) { m_takeScreenshot = std::move(take); }
     // Paints the root window black and drops the root setters' pixmap properties, so what an
     // ended desktop left on the root cannot pass for what the next one draws.
     void clearRoot();
     // Waits until the screen shows the four-colour bitmap so placed; empty then, else what
     // was still wrong at the time-out. The last screenshot is kept for keepScreenshot().
-    std::string waitForPlacement(host::Placement placement, const std::vector<Rect>& covered = {},
+    std::string waitForPlacement(desktop::Placement placement, const std::vector<Rect>& covered = {},
                                  std::chrono::milliseconds timeout = std::chrono::seconds(15));
     // Saves the last screenshot as <name>-<centred|tiled>.png in $VELMORA_DESKTOP_SHOTS,
     // when that is set (tools/desktop_screenshots.sh sets it).
-    void keepScreenshot(host::Placement placement);
+    void keepScreenshot(desktop::Placement placement);
 
 private:
     std::string logFile(const std::string& program) const;
@@ -94,15 +94,15 @@ private:
     int m_width, m_height;
     std::string m_root;
     Environment m_environment;
-    std::unique_ptr<host::test::PrivateXServer> m_xServer;
+    std::unique_ptr<desktop::test::PrivateXServer> m_xServer;
     std::unique_ptr<Process> m_bus;
     std::vector<std::unique_ptr<Process>> m_programs;
     _XDisplay* m_display = nullptr;
-    host::Picture m_lastScreen;
-    std::function<host::Picture()> m_takeScreenshot;
+    gdi::Picture m_lastScreen;
+    std::function<gdi::Picture()> m_takeScreenshot;
 };
 
 // The placement's name in file names and messages: "centred" or "tiled".
-const char* placementName(host::Placement placement);
+const char* placementName(desktop::Placement placement);
 
 }  // namespace integration

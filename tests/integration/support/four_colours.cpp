@@ -19,7 +19,7 @@ constexpr std::uint32_t kQuarters[2][2] = {{0xFFFF0000, 0xFF00FF00}, {0xFF0000FF
 // another colour.
 constexpr int kTolerance = 12;
 
-std::uint32_t at(const host::Picture& picture, int x, int y) {
+std::uint32_t at(const gdi::Picture& picture, int x, int y) {
     return picture.pixels[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)];
 }
 
@@ -41,7 +41,7 @@ std::string pixelWrong(int x, int y, std::uint32_t seen, std::uint32_t expected,
     return text.str();
 }
 
-bool sizeWrong(const host::Picture& screen, std::string& message) {
+bool sizeWrong(const gdi::Picture& screen, std::string& message) {
     if (screen.width > 0 && screen.height > 0 && screen.pixels.size() == std::size_t(screen.width) * screen.height)
         return false;
     message = "no screenshot";
@@ -50,19 +50,19 @@ bool sizeWrong(const host::Picture& screen, std::string& message) {
 
 }  // namespace
 
-host::Picture fourColours() {
-    host::Picture picture{kWidth, kHeight, {}};
+gdi::Picture fourColours() {
+    gdi::Picture picture{kWidth, kHeight, {}};
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) picture.pixels.push_back(kQuarters[y >= kHeight / 2][x >= kWidth / 2]);
     return picture;
 }
 
 std::string fourColoursBitmap() {
-    const host::Picture picture = fourColours();
+    const gdi::Picture picture = fourColours();
     return ::test::bitmapFile24(picture.width, picture.height, picture.pixels);
 }
 
-std::string centredMismatch(const host::Picture& screen, const host::Picture& picture) {
+std::string centredMismatch(const gdi::Picture& screen, const gdi::Picture& picture) {
     std::string message;
     if (sizeWrong(screen, message)) return message;
     const int left = (screen.width - picture.width) / 2;
@@ -84,7 +84,7 @@ std::string centredMismatch(const host::Picture& screen, const host::Picture& pi
     return {};
 }
 
-std::string tiledMismatch(const host::Picture& screen, const host::Picture& picture, const std::vector<Rect>& covered) {
+std::string tiledMismatch(const gdi::Picture& screen, const gdi::Picture& picture, const std::vector<Rect>& covered) {
     std::string message;
     if (sizeWrong(screen, message)) return message;
     for (int y = 0; y < screen.height; ++y)
@@ -98,7 +98,7 @@ std::string tiledMismatch(const host::Picture& screen, const host::Picture& pict
     return {};
 }
 
-bool savePng(const host::Picture& screen, const std::string& path) {
+bool savePng(const gdi::Picture& screen, const std::string& path) {
     QImage image(screen.width, screen.height, QImage::Format_RGB32);
     for (int y = 0; y < screen.height; ++y)
         for (int x = 0; x < screen.width; ++x) image.setPixel(x, y, at(screen, x, y));

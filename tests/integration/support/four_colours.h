@@ -10,7 +10,7 @@
 namespace integration {
 
 // 64 × 48 pixels: red top-left, green top-right, blue bottom-left, yellow bottom-right.
-host::Picture fourColours();
+gdi::Picture fourColours();
 // The same as the bytes of a 24-bit .BMP file.
 std::string fourColoursBitmap();
 
@@ -23,12 +23,12 @@ struct Rect {
 // Empty when the screen shows the picture at its own size with its top-left corner at
 // ((screen - picture) / 2), and the pixels around it differ from the picture's edge (so a
 // shift by one pixel shows); else what is wrong, with the first pixel that is.
-std::string centredMismatch(const host::Picture& screen, const host::Picture& picture);
+std::string centredMismatch(const gdi::Picture& screen, const gdi::Picture& picture);
 // Empty when every pixel of the screen (outside the covered parts) is the picture's pixel
 // at (x mod width, y mod height): tiles from the screen's top-left corner.
-std::string tiledMismatch(const host::Picture& screen, const host::Picture& picture, const std::vector<Rect>& covered = {});
+std::string tiledMismatch(const gdi::Picture& screen, const gdi::Picture& picture, const std::vector<Rect>& covered = {});
 
 // Writes the screenshot as a PNG file; false when it could not.
-bool savePng(const host::Picture& screen, const std::string& path);
+bool savePng(const gdi::Picture& screen, const std::string& path);
 
 }  // namespace integration

@@ -82,13 +82,13 @@ TEST_F(AfxMessageBoxTest, WithoutAnApplicationTheBoxHasNoOwner) {
 }
 
 TEST(AfxStrings, FormatString1ReplacesEveryPercentOne) {
-    host::setProgramResources(&resources());
+    user::setProgramResources(&resources());
     CString text = "left over";
     AfxFormatString1(text, AFX_IDP_ASK_TO_SAVE, "C:\\A.TST");
     EXPECT_EQ(std::string(text), "C:\\A.TST への変更を保存しますか?"_sj);
     AfxFormatString1(text, 12345, "x");
     EXPECT_TRUE(text.IsEmpty());
-    host::setProgramResources(nullptr);
+    user::setProgramResources(nullptr);
 }
 
 struct FieldCase {

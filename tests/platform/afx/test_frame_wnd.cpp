@@ -56,7 +56,7 @@ TEST_F(FrameWndTest, TheTemplateMakesTheFrameAndItsFormViewAndTitlesThem) {
     EXPECT_NE(GetMenu(mainWindow()), nullptr);
     EXPECT_NE(pFrame->m_hAccelTable, nullptr);
     // The resource's icon stands in the title bar and for the minimised window.
-    QImage icon = host::widgetOf(mainWindow())->window()->windowIcon().pixmap(4, 4).toImage();
+    QImage icon = user::widgetOf(mainWindow())->window()->windowIcon().pixmap(4, 4).toImage();
     ASSERT_FALSE(icon.isNull());
     EXPECT_EQ(icon.pixel(1, 0) & 0xFFFFFF, 0xFF0000u);
 
@@ -175,12 +175,12 @@ TEST_F(FrameWndTest, CloseAsksAModifiedDocumentAndCancelKeepsTheWindow) {
         box.press(IDCANCEL);
     });
     PostMessage(mainWindow(), WM_CLOSE, 0, 0);
-    host::pumpMessages();
+    user::pumpMessages();
     ASSERT_TRUE(IsWindow(mainWindow()));
 
     expectMessageBox([](MessageBoxView& box) { box.press(IDNO); });
     PostMessage(mainWindow(), WM_CLOSE, 0, 0);
-    host::pumpMessages();
+    user::pumpMessages();
     EXPECT_EQ(mainWindow(), nullptr);
     EXPECT_EQ(finish(), 0);
 }

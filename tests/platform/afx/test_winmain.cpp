@@ -92,7 +92,7 @@ TEST_F(WinMainTest, TerminationSignalsCloseTheMainWindowAsCloseDoes) {
         start<CTestApp>();
         log().clear();
         std::raise(signal);
-        host::pumpMessages();
+        user::pumpMessages();
         EXPECT_EQ(mainWindow(), nullptr) << signal;
         EXPECT_EQ(log(), std::vector<std::string>{"doc delete contents"}) << "the document closed with its frame";
         EXPECT_EQ(finish(), 0);
@@ -103,7 +103,7 @@ TEST_F(WinMainTest, WhileAMessageBoxIsOpenATerminationSignalEndsTheLoopsFirst) {
     start<CTestApp>();
     expectMessageBox([](MessageBoxView&) {
         std::raise(SIGTERM);
-        host::pumpMessages();
+        user::pumpMessages();
     });
     AfxMessageBox("本文"_sj);
     EXPECT_TRUE(IsWindow(mainWindow())) << "the main window waits for the end of the run";
@@ -115,7 +115,7 @@ TEST_F(WinMainTest, AfterTheRunTerminationSignalsDoNothing) {
     start<CTestApp>();
     EXPECT_EQ(finish(), 0);
     std::raise(SIGTERM);
-    host::pumpMessages();
+    user::pumpMessages();
     MSG msg;
     EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) << "nothing was asked of any loop";
 }

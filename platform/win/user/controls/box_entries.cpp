@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-namespace host {
+namespace user {
 
 bool BoxEntries::full() const {
     return count() >= listBoxCapacity();
@@ -61,9 +61,9 @@ QVariant BoxEntries::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !valid(index.row())) return QVariant();
     if (role == Qt::DisplayRole) {
         const QByteArray& entry = m_entries[index.row()];
-        return toQString(std::string_view(entry.constData(), static_cast<std::size_t>(entry.size())));
+        return host::toQString(std::string_view(entry.constData(), static_cast<std::size_t>(entry.size())));
     }
     return QVariant();
 }
 
-}  // namespace host
+}  // namespace user

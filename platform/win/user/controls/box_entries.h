@@ -9,7 +9,7 @@
 #include <QByteArray>
 #include <QList>
 
-namespace host {
+namespace user {
 
 class BoxEntries final : public QAbstractListModel {
 public:
@@ -38,4 +38,4 @@ private:
     QList<QByteArray> m_entries;
 };
 
-}  // namespace host
+}  // namespace user

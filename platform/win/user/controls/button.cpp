@@ -17,7 +17,7 @@
 
 #include <vector>
 
-namespace host {
+namespace user {
 
 namespace {
 
@@ -168,7 +168,7 @@ void clicked(HWND hwnd) {
 
 QWidget* createButton(HWND hwnd, const CREATESTRUCT& cs, QWidget* parent) {
     const ButtonType& type = buttonTypeOf(static_cast<DWORD>(cs.style));
-    QString text = toQString(cs.lpszName != nullptr ? cs.lpszName : "");
+    QString text = host::toQString(cs.lpszName != nullptr ? cs.lpszName : "");
     if (type.kind == ButtonKind::GroupBox) {
         return new GroupBox(text, parent);
     }
@@ -186,7 +186,7 @@ QWidget* createButton(HWND hwnd, const CREATESTRUCT& cs, QWidget* parent) {
 }
 
 void setText(QWidget* widget, LPCSTR text) {
-    QString qtText = toQString(text != nullptr ? text : "");
+    QString qtText = host::toQString(text != nullptr ? text : "");
     if (auto* box = qobject_cast<QGroupBox*>(widget)) {
         box->setTitle(qtText);
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
@@ -230,4 +230,4 @@ LRESULT ButtonWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 const ControlClass kButtonClass = {"BUTTON", ButtonWndProc, createButton};
 
-}  // namespace host
+}  // namespace user

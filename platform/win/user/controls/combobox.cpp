@@ -10,7 +10,7 @@
 #include <QEvent>
 #include <QScopedValueRollback>
 
-namespace host {
+namespace user {
 
 namespace {
 
@@ -116,4 +116,4 @@ QWidget* createComboBox(HWND hwnd, const CREATESTRUCT& cs, QWidget* parent) {
 
 const ControlClass kComboBoxClass = {"COMBOBOX", ComboBoxWndProc, createComboBox};
 
-}  // namespace host
+}  // namespace user

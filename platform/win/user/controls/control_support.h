@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace host {
+namespace user {
 
 // One standard window class: its name, procedure and the widget each window gets.
 struct ControlClass {
@@ -34,4 +34,4 @@ inline int indexArg(WPARAM wParam) {
     return static_cast<std::int16_t>(LOWORD(wParam));
 }
 
-}  // namespace host
+}  // namespace user

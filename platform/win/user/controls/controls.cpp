@@ -4,7 +4,7 @@
 #include "platform/win/user/controls/control_support.h"
 #include "platform/win/user/window.h"
 
-namespace host {
+namespace user {
 
 namespace {
 
@@ -41,4 +41,4 @@ void notifyParent(HWND control, UINT code) {
                 reinterpret_cast<LPARAM>(control));
 }
 
-}  // namespace host
+}  // namespace user

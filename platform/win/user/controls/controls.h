@@ -8,7 +8,7 @@
 
 class QIcon;
 
-namespace host {
+namespace user {
 
 // Registers the five classes with the window core; later calls do nothing.
 void registerStandardControls();
@@ -22,4 +22,4 @@ void setListBoxCapacityForTesting(int capacity);
 using StaticIconLoader = std::function<QIcon(HINSTANCE instance, LPCSTR name)>;
 void setStaticIconLoader(StaticIconLoader loader);
 
-}  // namespace host
+}  // namespace user

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-namespace host {
+namespace user {
 
 namespace {
 
@@ -24,7 +24,7 @@ class Cp932Validator final : public QValidator {
 public:
     using QValidator::QValidator;
     State validate(QString& input, int&) const override {
-        return fromQString(input) ? Acceptable : Invalid;
+        return host::fromQString(input) ? Acceptable : Invalid;
     }
 };
 
@@ -32,7 +32,7 @@ public:
 constexpr Qt::Alignment kAlignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignLeft};
 
 std::string textOf(const QLineEdit* edit) {
-    return fromQString(edit->text()).value_or(std::string());
+    return host::fromQString(edit->text()).value_or(std::string());
 }
 
 void notifyChange(HWND hwnd) {
@@ -80,7 +80,7 @@ LRESULT setSel(QLineEdit* edit, LPARAM lParam) {
 LRESULT setText(HWND hwnd, QLineEdit* edit, LPARAM lParam) {
     LRESULT result = DefWindowProc(hwnd, WM_SETTEXT, 0, lParam);
     LPCSTR text = reinterpret_cast<LPCSTR>(lParam);
-    edit->setText(toQString(text != nullptr ? text : ""));
+    edit->setText(host::toQString(text != nullptr ? text : ""));
     notifyChange(hwnd);
     return result;
 }
@@ -109,7 +109,7 @@ QWidget* createEdit(HWND hwnd, const CREATESTRUCT& cs, QWidget* parent) {
     edit->setValidator(new Cp932Validator(edit));
     edit->setAlignment(kAlignments[cs.style & (ES_CENTER | ES_RIGHT)] | Qt::AlignVCenter);
     edit->setFrame((cs.style & WS_BORDER) != 0);
-    edit->setText(toQString(cs.lpszName != nullptr ? cs.lpszName : ""));
+    edit->setText(host::toQString(cs.lpszName != nullptr ? cs.lpszName : ""));
     QObject::connect(edit, &QLineEdit::textEdited, edit, [hwnd] { notifyChange(hwnd); });
     return edit;
 }
@@ -118,4 +118,4 @@ QWidget* createEdit(HWND hwnd, const CREATESTRUCT& cs, QWidget* parent) {
 
 const ControlClass kEditClass = {"EDIT", EditWndProc, createEdit};
 
-}  // namespace host
+}  // namespace user

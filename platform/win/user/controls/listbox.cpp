@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace host {
+namespace user {
 
 namespace {
 
@@ -248,4 +248,4 @@ QWidget* createListBox(HWND hwnd, const CREATESTRUCT& cs, QWidget* parent) {
 
 const ControlClass kListBoxClass = {"LISTBOX", ListBoxWndProc, createListBox};
 
-}  // namespace host
+}  // namespace user

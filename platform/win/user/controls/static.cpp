@@ -10,7 +10,7 @@
 
 #include <utility>
 
-namespace host {
+namespace user {
 
 namespace {
 
@@ -50,7 +50,7 @@ void showContent(QLabel* label, DWORD style, HINSTANCE instance, LPCSTR text) {
     if (staticTypeOf(style).icon) {
         showIcon(label, instance, content);
     } else {
-        label->setText(toQString(content));
+        label->setText(host::toQString(content));
     }
 }
 
@@ -90,4 +90,4 @@ void setStaticIconLoader(StaticIconLoader loader) {
 
 const ControlClass kStaticClass = {"STATIC", StaticWndProc, createStatic};
 
-}  // namespace host
+}  // namespace user

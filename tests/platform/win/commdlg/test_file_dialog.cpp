@@ -61,7 +61,7 @@ public:
         char caption[128];
         GetDlgItemText(window, IDC_MESSAGEBOX_TEXT, text, sizeof text);
         GetWindowText(window, caption, sizeof caption);
-        boxes.push_back({text, caption, host::messageBoxType(window)});
+        boxes.push_back({text, caption, user::messageBoxType(window)});
         int button = IDCANCEL;
         if (buttons.empty()) {
             ADD_FAILURE() << "unexpected message box: " << text;
@@ -91,7 +91,7 @@ class FileDialogTest : public testing_support::HostFixture {
 protected:
     void SetUp() override {
         testing_support::HostFixture::SetUp();
-        host::registerStandardControls();
+        user::registerStandardControls();
         m_temp.emplace();
         temp().makeDir("home/lists");
         temp().writeFile("home/lists/spring.vm", "list");
@@ -399,7 +399,7 @@ private:
     std::vector<HWND> m_open;
 };
 
-QFileDialog* qtDialogOf(HWND window) { return dynamic_cast<QFileDialog*>(host::widgetOf(window)); }
+QFileDialog* qtDialogOf(HWND window) { return dynamic_cast<QFileDialog*>(user::widgetOf(window)); }
 
 std::string boxText(HWND box) {
     char text[512] = "";

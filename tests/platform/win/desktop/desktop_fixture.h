@@ -14,11 +14,11 @@
 #include "platform/win/desktop/picture_store.h"
 #include "tests/support/temp_host.h"
 
-namespace host::test {
+namespace desktop::test {
 
 // A picture whose every pixel differs from its neighbours, so a misplaced one shows.
-inline Picture pattern(int width, int height, std::uint32_t seed = 0) {
-    Picture picture{width, height, {}};
+inline gdi::Picture pattern(int width, int height, std::uint32_t seed = 0) {
+    gdi::Picture picture{width, height, {}};
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             picture.pixels.push_back(0xFF000000u | ((std::uint32_t(x) * 7 + seed) & 0xFF) << 16 |
@@ -50,4 +50,4 @@ private:
     ::test::TempHost m_host;
 };
 
-}  // namespace host::test
+}  // namespace desktop::test

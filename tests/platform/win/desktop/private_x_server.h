@@ -11,7 +11,7 @@
 #include <chrono>
 #include <string>
 
-namespace host::test {
+namespace desktop::test {
 
 class PrivateXServer {
 public:
@@ -61,4 +61,4 @@ private:
     std::string m_name;
 };
 
-}  // namespace host::test
+}  // namespace desktop::test

@@ -9,7 +9,7 @@
 
 #include "platform/win/desktop/session_bus.h"
 
-namespace host::test {
+namespace desktop::test {
 
 struct BusLog {
     std::vector<BusCall> calls;
@@ -33,4 +33,4 @@ inline BusReply busError(const QString& name) { return BusReply{false, {}, name 
 // The value inside an argument sent as a D-Bus variant.
 inline QVariant variantValue(const QVariant& argument) { return argument.value<QDBusVariant>().variant(); }
 
-}  // namespace host::test
+}  // namespace desktop::test

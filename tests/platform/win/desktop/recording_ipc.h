@@ -7,7 +7,7 @@
 
 #include "platform/win/desktop/sway_ipc.h"
 
-namespace host::test {
+namespace desktop::test {
 
 struct IpcLog {
     std::vector<std::string> commands;
@@ -30,4 +30,4 @@ private:
     IpcLog& m_log;
 };
 
-}  // namespace host::test
+}  // namespace desktop::test

@@ -9,7 +9,7 @@
 
 #include "platform/win/desktop/command_runner.h"
 
-namespace host::test {
+namespace desktop::test {
 
 struct RunnerLog {
     std::vector<std::vector<std::string>> commands;
@@ -36,4 +36,4 @@ inline CommandResult finished(int exitCode, std::string output = {}) {
 inline CommandResult timedOut() { return {CommandResult::Status::TimedOut, -1, {}}; }
 inline CommandResult notStarted() { return {CommandResult::Status::NotStarted, -1, {}}; }
 
-}  // namespace host::test
+}  // namespace desktop::test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace host::test {
+namespace desktop::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -54,4 +54,4 @@ TEST(CommandRunner, ACrashIsAFailure) {
 }
 
 }  // namespace
-}  // namespace host::test
+}  // namespace desktop::test

@@ -3,7 +3,7 @@
 #include "desktop_fixture.h"
 #include "recording_runner.h"
 
-namespace host::test {
+namespace desktop::test {
 namespace {
 
 using Commands = std::vector<std::vector<std::string>>;
@@ -141,4 +141,4 @@ INSTANTIATE_TEST_SUITE_P(Tools, GSettingsFailures,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace host::test
+}  // namespace desktop::test

@@ -5,7 +5,7 @@
 #include "desktop_fixture.h"
 #include "recording_runner.h"
 
-namespace host::test {
+namespace desktop::test {
 namespace {
 
 using Commands = std::vector<std::vector<std::string>>;
@@ -64,7 +64,7 @@ TEST_F(HyprlandDesktopTest, TilesThePictureOnEveryMonitor) {
 }
 
 TEST_F(HyprlandDesktopTest, CentresByComposingAPictureAtEachMonitorsSize) {
-    const Picture picture = pattern(6, 4);
+    const gdi::Picture picture = pattern(6, 4);
     auto desktop = make();
     ASSERT_TRUE(desktop.setWallpaper(picture, Placement::Centred));
     ASSERT_EQ(log->commands.size(), 3u);
@@ -149,4 +149,4 @@ TEST_F(HyprlandDesktopTest, APathWithACommaCannotBeToldToHyprpaper) {
 }
 
 }  // namespace
-}  // namespace host::test
+}  // namespace desktop::test

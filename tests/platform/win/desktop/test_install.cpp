@@ -12,7 +12,7 @@
 
 #include "desktop_fixture.h"
 
-namespace host::test {
+namespace desktop::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -94,4 +94,4 @@ TEST_F(InstallTest, AFileManagerKnowsAListFileByItsName) {
 }
 
 }  // namespace
-}  // namespace host::test
+}  // namespace desktop::test

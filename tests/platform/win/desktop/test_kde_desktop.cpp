@@ -3,7 +3,7 @@
 #include "desktop_fixture.h"
 #include "recording_bus.h"
 
-namespace host::test {
+namespace desktop::test {
 namespace {
 
 // The file:// URIs a script hands out, in the order it names them.
@@ -47,7 +47,7 @@ TEST_F(KdeDesktopTest, CentresThePictureItselfOnEveryDesktop) {
 TEST_F(KdeDesktopTest, TilesEachScreenWithTheDesktopComposedAtItsSizeFromTheTopLeftCorner) {
     screens("64x48;40x30;64x48;");
     auto desktop = make();
-    const Picture picture = pattern(5, 7);
+    const gdi::Picture picture = pattern(5, 7);
     ASSERT_TRUE(desktop.setWallpaper(picture, Placement::Tiled));
     ASSERT_EQ(log->calls.size(), 2u);
     EXPECT_EQ(script(0), plasmaScreenSizesScript());
@@ -146,4 +146,4 @@ TEST(PlasmaScript, QuotesTheUrisAsScriptStrings) {
 }
 
 }  // namespace
-}  // namespace host::test
+}  // namespace desktop::test

@@ -5,7 +5,7 @@
 #include "desktop_fixture.h"
 #include "recording_runner.h"
 
-namespace host::test {
+namespace desktop::test {
 namespace {
 
 class PcmanfmDesktopTest : public DesktopTest {
@@ -50,7 +50,7 @@ TEST_F(PcmanfmDesktopTest, TheSamePictureAgainIsANewPath) {
 class ComposedCases : public PcmanfmDesktopTest, public ::testing::WithParamInterface<Placement> {};
 
 TEST_P(ComposedCases, HandTheDesktopComposedAtTheMonitorsSize) {
-    const Picture picture = pattern(30, 20);
+    const gdi::Picture picture = pattern(30, 20);
     PcmanfmDesktop desktop("pcmanfm-qt", std::make_unique<RecordingRunner>(log), store(),
                            [] { return std::optional<Area>(Area{100, 0, 120, 90}); });
     ASSERT_TRUE(desktop.setWallpaper(picture, GetParam()));
@@ -59,7 +59,7 @@ TEST_P(ComposedCases, HandTheDesktopComposedAtTheMonitorsSize) {
         {"pcmanfm-qt", "--set-wallpaper=" + path, "--wallpaper-mode=stretch"}};
     EXPECT_EQ(log->commands, expected);
     const QImage handed = load(path);
-    const Picture composed = composeDesktop(picture, GetParam(), 120, 90);
+    const gdi::Picture composed = composeDesktop(picture, GetParam(), 120, 90);
     ASSERT_EQ(handed.width(), 120);
     ASSERT_EQ(handed.height(), 90);
     for (int y = 0; y < 90; ++y)
@@ -91,4 +91,4 @@ TEST_P(PcmanfmFailures, LeaveTheWallpaperAsItWas) {
 INSTANTIATE_TEST_SUITE_P(Tools, PcmanfmFailures, ::testing::Values(finished(1), timedOut(), notStarted()));
 
 }  // namespace
-}  // namespace host::test
+}  // namespace desktop::test

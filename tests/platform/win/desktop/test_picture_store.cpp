@@ -4,7 +4,7 @@
 
 #include "desktop_fixture.h"
 
-namespace host::test {
+namespace desktop::test {
 namespace {
 
 class PictureStoreTest : public DesktopTest {};
@@ -12,7 +12,7 @@ class PictureStoreTest : public DesktopTest {};
 void touch(const std::string& path) { std::ofstream(path) << "x"; }
 
 TEST_F(PictureStoreTest, WritesThePixelsAsPng) {
-    const Picture picture = pattern(5, 3);
+    const gdi::Picture picture = pattern(5, 3);
     auto change = store().begin();
     const auto path = change.add(picture);
     ASSERT_TRUE(path);
@@ -25,12 +25,12 @@ TEST_F(PictureStoreTest, WritesThePixelsAsPng) {
 
 // A desktop drawn row by row into the file is the desktop composed whole, pixel for pixel.
 TEST_F(PictureStoreTest, WritesADesktopDrawnRowByRow) {
-    const Picture picture = pattern(3, 2);
+    const gdi::Picture picture = pattern(3, 2);
     for (const Placement placement : {Placement::Centred, Placement::Tiled}) {
         auto change = store().begin();
         const auto path = change.add(DesktopRows(picture, placement, 8, 5, {Area{0, 0, 4, 5}, Area{4, 0, 4, 5}}));
         ASSERT_TRUE(path);
-        const Picture expected = composeDesktop(picture, placement, 8, 5, {Area{0, 0, 4, 5}, Area{4, 0, 4, 5}});
+        const gdi::Picture expected = composeDesktop(picture, placement, 8, 5, {Area{0, 0, 4, 5}, Area{4, 0, 4, 5}});
         const QImage image = load(*path);
         ASSERT_EQ(image.size(), QSize(8, 5));
         for (int y = 0; y < 5; ++y)
@@ -98,8 +98,8 @@ TEST_F(PictureStoreTest, AChangeTakenInPartKeepsEveryPictureUntilTheNextCommit) 
 
 TEST_F(PictureStoreTest, AnEmptyOrInconsistentPictureIsNotWritten) {
     auto change = store().begin();
-    EXPECT_FALSE(change.add(Picture{}));
-    EXPECT_FALSE(change.add(Picture{4, 4, {1, 2, 3}}));
+    EXPECT_FALSE(change.add(gdi::Picture{}));
+    EXPECT_FALSE(change.add(gdi::Picture{4, 4, {1, 2, 3}}));
     EXPECT_TRUE(cachedFiles().empty());
 }
 
@@ -123,4 +123,4 @@ TEST_F(PictureStoreTest, FollowsTheFolderAtEachChange) {
 }
 
 }  // namespace
-}  // namespace host::test
+}  // namespace desktop::test

@@ -10,7 +10,7 @@
 
 #include "desktop_fixture.h"
 
-namespace host::test {
+namespace desktop::test {
 namespace {
 
 class PngFileTest : public DesktopTest {};
@@ -22,7 +22,7 @@ TEST_F(PngFileTest, ALinkInPlaceOfAPictureIsReplacedNeverFollowed) {
         std::ofstream(precious) << "keep";
         const std::string path = cache() + "/" + name;
         std::filesystem::create_symlink(precious, path);
-        const Picture picture = pattern(4, 3);
+        const gdi::Picture picture = pattern(4, 3);
         ASSERT_TRUE(writePng(path, picture)) << name;
         EXPECT_FALSE(std::filesystem::is_symlink(path)) << name;
         std::ifstream in(precious);
@@ -40,10 +40,10 @@ TEST_F(PngFileTest, ALinkInPlaceOfAPictureIsReplacedNeverFollowed) {
 
 TEST_F(PngFileTest, APictureThatCannotBeWrittenLeavesNothingBehind) {
     std::filesystem::create_directories(cache());
-    EXPECT_FALSE(writePng(cache() + "/empty.png", Picture{}));
+    EXPECT_FALSE(writePng(cache() + "/empty.png", gdi::Picture{}));
     EXPECT_FALSE(writePng(cache() + "/missing/folder.png", pattern(2, 2)));
     EXPECT_TRUE(cachedFiles().empty());
 }
 
 }  // namespace
-}  // namespace host::test
+}  // namespace desktop::test

@@ -21,7 +21,7 @@
 
 #include "desktop_fixture.h"
 
-namespace host::test {
+namespace desktop::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -212,6 +212,6 @@ TEST_F(SessionBusTest, XfceDesktopSetsXfconfOverTheBus) {
 }
 
 }  // namespace
-}  // namespace host::test
+}  // namespace desktop::test
 
 #include "test_session_bus.moc"

@@ -14,7 +14,7 @@
 #include "private_x_server.h"
 #include "x_probe.h"
 
-namespace host::test {
+namespace desktop::test {
 namespace {
 
 constexpr int kWidth = 160;
@@ -51,11 +51,11 @@ protected:
         return SystemParametersInfo(SPI_SETDESKWALLPAPER, 0, path, 0);
     }
 
-    Picture pixels;
+    gdi::Picture pixels;
     std::vector<std::pair<std::string, std::string>> saved;
 };
 
-std::uint32_t at(const Picture& picture, int x, int y) { return picture.pixels[std::size_t(y) * picture.width + x]; }
+std::uint32_t at(const gdi::Picture& picture, int x, int y) { return picture.pixels[std::size_t(y) * picture.width + x]; }
 
 TEST_F(SessionDesktopTest, TheWallpaperCallSetsTheRootWindowOfABareXServer) {
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
@@ -67,7 +67,7 @@ TEST_F(SessionDesktopTest, TheWallpaperCallSetsTheRootWindowOfABareXServer) {
     const Window root = DefaultRootWindow(display);
 
     ASSERT_TRUE(change("0"));
-    Picture shown = readPixels(display, root, kWidth, kHeight);
+    gdi::Picture shown = readPixels(display, root, kWidth, kHeight);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             const bool inside = x >= 60 && x < 100 && y >= 45 && y < 75;
@@ -89,10 +89,10 @@ TEST_F(SessionDesktopTest, TheWallpaperCallSetsTheRootWindowOfABareXServer) {
 
 TEST_F(SessionDesktopTest, WithoutADisplayTheWallpaperGoesToThePictureFile) {
     ASSERT_TRUE(change("1"));
-    const QImage desktop = load(cacheDirectory() + "/desktop.png");
+    const QImage desktop = load(kernel::cacheDirectory() + "/desktop.png");
     ASSERT_FALSE(desktop.isNull());
     EXPECT_EQ(desktop.pixel(41, 31), at(pixels, 1, 1));
 }
 
 }  // namespace
-}  // namespace host::test
+}  // namespace desktop::test

@@ -4,7 +4,7 @@
 
 #include <map>
 
-namespace host::test {
+namespace desktop::test {
 namespace {
 
 struct SessionCase {
@@ -71,4 +71,4 @@ TEST(ProcessEnvironment, ReadsTheRealEnvironment) {
 }
 
 }  // namespace
-}  // namespace host::test
+}  // namespace desktop::test

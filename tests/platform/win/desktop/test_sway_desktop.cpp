@@ -3,7 +3,7 @@
 #include "desktop_fixture.h"
 #include "recording_ipc.h"
 
-namespace host::test {
+namespace desktop::test {
 namespace {
 
 // Two active outputs, the second turned by a quarter, and one switched off.
@@ -24,7 +24,7 @@ protected:
 
 TEST_F(SwayDesktopTest, CentresTheDesktopComposedAtEachOutputsSizeOnTheDesktopColour) {
     auto desktop = make();
-    const Picture picture = pattern(3, 2);
+    const gdi::Picture picture = pattern(3, 2);
     ASSERT_TRUE(desktop.setWallpaper(picture, Placement::Centred));
     const auto files = cachedFiles();
     ASSERT_EQ(files.size(), 2u);
@@ -118,4 +118,4 @@ TEST(SwayCommand, RefusesANameOrPathItCannotQuote) {
 }
 
 }  // namespace
-}  // namespace host::test
+}  // namespace desktop::test

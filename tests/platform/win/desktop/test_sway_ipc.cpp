@@ -9,7 +9,7 @@
 
 #include "desktop_fixture.h"
 
-namespace host::test {
+namespace desktop::test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -154,4 +154,4 @@ TEST_F(SwayIpcTest, NoSocketIsNoAnswer) {
 }
 
 }  // namespace
-}  // namespace host::test
+}  // namespace desktop::test

@@ -4,7 +4,7 @@
 
 #include "recording_ipc.h"
 
-namespace host::test {
+namespace desktop::test {
 namespace {
 
 // sway's tree as GET_TREE gives it, cut down: the hidden output with the scratchpad, and one
@@ -89,4 +89,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace host::test
+}  // namespace desktop::test

@@ -15,7 +15,7 @@
 
 #include <X11/extensions/Xrandr.h>
 
-namespace host::test {
+namespace desktop::test {
 namespace {
 
 constexpr int kWidth = 200;
@@ -111,4 +111,4 @@ TEST(X11Monitors, WithoutADisplayThereIsNone) {
 }
 
 }  // namespace
-}  // namespace host::test
+}  // namespace desktop::test

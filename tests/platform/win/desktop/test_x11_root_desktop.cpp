@@ -12,7 +12,7 @@
 
 #include <X11/extensions/Xrandr.h>
 
-namespace host::test {
+namespace desktop::test {
 namespace {
 
 constexpr int kWidth = 200;
@@ -40,11 +40,11 @@ protected:
         if (display) XCloseDisplay(display);
     }
 
-    Picture read(Drawable drawable) { return readPixels(display, drawable, kWidth, kHeight); }
+    gdi::Picture read(Drawable drawable) { return readPixels(display, drawable, kWidth, kHeight); }
     Pixmap property(const char* name) { return rootPixmapProperty(display, name); }
-    bool pixmapExists(Pixmap pixmap) { return host::test::pixmapExists(display, pixmap); }
+    bool pixmapExists(Pixmap pixmap) { return desktop::test::pixmapExists(display, pixmap); }
 
-    bool set(const Picture& picture, Placement placement) {
+    bool set(const gdi::Picture& picture, Placement placement) {
         return X11RootDesktop(server->name()).setWallpaper(picture, placement);
     }
 
@@ -53,12 +53,12 @@ protected:
     Window root = 0;
 };
 
-std::uint32_t at(const Picture& picture, int x, int y) { return picture.pixels[std::size_t(y) * picture.width + x]; }
+std::uint32_t at(const gdi::Picture& picture, int x, int y) { return picture.pixels[std::size_t(y) * picture.width + x]; }
 
 TEST_F(X11RootDesktopTest, CentresThePictureOnTheDesktopColour) {
-    const Picture picture = pattern(50, 30);
+    const gdi::Picture picture = pattern(50, 30);
     ASSERT_TRUE(set(picture, Placement::Centred));
-    const Picture shown = read(root);
+    const gdi::Picture shown = read(root);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             const bool inside = x >= 75 && x < 125 && y >= 35 && y < 65;
@@ -67,15 +67,15 @@ TEST_F(X11RootDesktopTest, CentresThePictureOnTheDesktopColour) {
 }
 
 TEST_F(X11RootDesktopTest, TilesThePictureFromTheTopLeft) {
-    const Picture picture = pattern(30, 40, 5);
+    const gdi::Picture picture = pattern(30, 40, 5);
     ASSERT_TRUE(set(picture, Placement::Tiled));
-    const Picture shown = read(root);
+    const gdi::Picture shown = read(root);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) ASSERT_EQ(at(shown, x, y), at(picture, x % 30, y % 40)) << x << "," << y;
 }
 
 TEST_F(X11RootDesktopTest, PublishesThePixmapForCompositorsAndTerminals) {
-    const Picture picture = pattern(16, 16);
+    const gdi::Picture picture = pattern(16, 16);
     ASSERT_TRUE(set(picture, Placement::Tiled));
     const Pixmap published = property("_XROOTPMAP_ID");
     ASSERT_NE(published, 0u);
@@ -134,13 +134,13 @@ TEST_F(X11RootDesktopTest, CentresOnEachMonitor) {
     XFree(monitor);
     XSync(display, False);
 
-    const Picture picture = pattern(20, 10);
+    const gdi::Picture picture = pattern(20, 10);
     const bool ok = set(picture, Placement::Centred);
     XRRDeleteMonitor(display, root, left);
     XRRDeleteMonitor(display, root, right);
     XSync(display, False);
     ASSERT_TRUE(ok);
-    const Picture shown = read(root);
+    const gdi::Picture shown = read(root);
     // (120 - 20) / 2 = 50 on the left one, 120 + (80 - 20) / 2 = 150 on the right one.
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
@@ -165,4 +165,4 @@ TEST_F(X11RootDesktopTest, NoServerIsAFailure) {
 }
 
 }  // namespace
-}  // namespace host::test
+}  // namespace desktop::test

@@ -3,7 +3,7 @@
 #include "desktop_fixture.h"
 #include "recording_bus.h"
 
-namespace host::test {
+namespace desktop::test {
 namespace {
 
 // One SetProperty call as the test reads it back: property name and plain value.
@@ -151,4 +151,4 @@ INSTANTIATE_TEST_SUITE_P(Calls, XfceFailures,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace host::test
+}  // namespace desktop::test

@@ -8,11 +8,11 @@
 
 #include "platform/win/desktop/desktop.h"
 
-namespace host::test {
+namespace desktop::test {
 
 // A drawable's pixels as 0xFFRRGGBB, on a 24-bit visual of 8 bits a channel.
-inline Picture readPixels(Display* display, Drawable drawable, int width, int height) {
-    Picture picture{width, height, {}};
+inline gdi::Picture readPixels(Display* display, Drawable drawable, int width, int height) {
+    gdi::Picture picture{width, height, {}};
     XImage* image = XGetImage(display, drawable, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
     if (!image) return picture;
     for (int y = 0; y < height; ++y)
@@ -57,4 +57,4 @@ inline bool pixmapExists(Display* display, Pixmap pixmap) {
     return !xErrorSeen();
 }
 
-}  // namespace host::test
+}  // namespace desktop::test

@@ -39,8 +39,8 @@ std::uint32_t rampColour(std::uint32_t i) { return K | i << 16 | (2 * i) << 8 | 
 
 class BitmapTest : public ::testing::Test {
 protected:
-    std::optional<host::Picture> decode(const std::string& fileBytes) {
-        return host::decodeBitmap(temp.writeFile("picture.bmp", fileBytes));
+    std::optional<gdi::Picture> decode(const std::string& fileBytes) {
+        return gdi::decodeBitmap(temp.writeFile("picture.bmp", fileBytes));
     }
     test::TempHost temp;
 };
@@ -246,21 +246,21 @@ TEST_F(BitmapTest, AHeaderThatPromisesMoreRowsThanTheFileHoldsTakesNoPixelMemory
     };
     for (const Case& c : cases) {
         std::string path = temp.writeFile("lying.bmp", c.bytes);
-        EXPECT_EQ(withLittleMemory([&] { return host::decodeBitmap(path).has_value() ? 1 : 0; }), 0)
+        EXPECT_EQ(withLittleMemory([&] { return gdi::decodeBitmap(path).has_value() ? 1 : 0; }), 0)
             << c.name << " (1: decoded, 2: out of memory)";
     }
     // The same limit leaves room for a real picture of the file's size.
     std::string small = temp.writeFile("small.bmp", test::bitmapFile24(64, 64, test::tellingPixels(64, 64)));
-    EXPECT_EQ(withLittleMemory([&] { return host::decodeBitmap(small).has_value() ? 0 : 1; }), 0);
+    EXPECT_EQ(withLittleMemory([&] { return gdi::decodeBitmap(small).has_value() ? 0 : 1; }), 0);
 }
 
 TEST_F(BitmapTest, OnlyARegularFileCanBeABitmap) {
-    EXPECT_FALSE(host::decodeBitmap(temp.root() + "/missing.bmp").has_value());
-    EXPECT_FALSE(host::decodeBitmap(temp.makeDir("folder.bmp")).has_value());
+    EXPECT_FALSE(gdi::decodeBitmap(temp.root() + "/missing.bmp").has_value());
+    EXPECT_FALSE(gdi::decodeBitmap(temp.makeDir("folder.bmp")).has_value());
     // A FIFO would hold up a reader that waits for a writer; it is refused at once.
     std::string fifo = temp.root() + "/fifo.bmp";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_FALSE(host::decodeBitmap(fifo).has_value());
+    EXPECT_FALSE(gdi::decodeBitmap(fifo).has_value());
 }
 
 }  // namespace

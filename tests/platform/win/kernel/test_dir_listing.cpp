@@ -148,7 +148,7 @@ TEST(DosWildcard, MatchesWholeCharactersWithoutCase) {
         {"ツ*"_sj, "ツリー"_sj, true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(host::matchesDosWildcard(c.pattern, c.name), c.matches) << c.pattern << " ~ " << c.name;
+        EXPECT_EQ(kernel::matchesDosWildcard(c.pattern, c.name), c.matches) << c.pattern << " ~ " << c.name;
     }
 }
 

@@ -51,7 +51,7 @@ protected:
 };
 
 TEST_F(Dos, FirstRunCreatesDrivesCAndZ) {
-    EXPECT_EQ(host::mappedDrives(), (std::vector<char>{'C', 'Z'}));
+    EXPECT_EQ(kernel::mappedDrives(), (std::vector<char>{'C', 'Z'}));
     EXPECT_EQ(fs::read_symlink(devices() + "/c:"), fs::path(home()));
     EXPECT_EQ(fs::read_symlink(devices() + "/z:"), fs::path("/"));
 }
@@ -64,10 +64,10 @@ TEST_F(Dos, AnExistingDriveMapIsTakenAsItIs) {
     fs::create_symlink(m_host.root() + "/gone", devices() + "/e:");  // dangling
     fs::create_symlink(data, devices() + "/com1");
     fs::create_symlink(data, devices() + "/c::");
-    EXPECT_EQ(host::mappedDrives(), (std::vector<char>{'D', 'F'}));
+    EXPECT_EQ(kernel::mappedDrives(), (std::vector<char>{'D', 'F'}));
     EXPECT_FALSE(fs::exists(devices() + "/c:"));
-    EXPECT_EQ(host::dosToHostPath("F:\\x"), m_host.root() + "/data/x");
-    EXPECT_EQ(host::dosToHostPath("e:\\x"), std::nullopt);
+    EXPECT_EQ(kernel::dosToHostPath("F:\\x"), m_host.root() + "/data/x");
+    EXPECT_EQ(kernel::dosToHostPath("e:\\x"), std::nullopt);
     // The host working directory is on no drive: the process starts at the first one.
     EXPECT_EQ(cwd(), "D:\\");
 }
@@ -86,7 +86,7 @@ TEST_F(Dos, TheProcessStartsWhereTheHostWorkingDirectoryIs) {
     };
     for (const auto& c : cases) {
         m_host.enter(c.hostDir);
-        host::resetDosState();
+        kernel::resetDosState();
         EXPECT_EQ(cwd(), c.expected) << c.hostDir;
         EXPECT_EQ(_getdrive(), c.expected[0] - 'A' + 1) << c.hostDir;
     }
@@ -149,11 +149,11 @@ TEST_F(Dos, EachDriveKeepsItsOwnDirectory) {
     EXPECT_EQ(_getdrive(), 3);
     EXPECT_EQ(cwd(), "C:\\Wallpaper");
     ASSERT_EQ(_chdrive(26), 0);
-    EXPECT_EQ(host::dosToHostPath("home"), home());
+    EXPECT_EQ(kernel::dosToHostPath("home"), home());
     ASSERT_EQ(_chdir(".."), 0);
     ASSERT_EQ(_chdrive(3), 0);
     EXPECT_EQ(cwd(), "C:\\Wallpaper");
-    EXPECT_EQ(host::dosToHostPath("sea.bmp"), home("/Wallpaper/sea.bmp"));
+    EXPECT_EQ(kernel::dosToHostPath("sea.bmp"), home("/Wallpaper/sea.bmp"));
 }
 
 TEST_F(Dos, ChdriveTakesMappedDrivesOnly) {
@@ -195,7 +195,7 @@ TEST_F(Dos, DriveLetterPathsResolveWithoutCase) {
         {"C:\\\x80", std::nullopt},
         {"", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(host::dosToHostPath(c.dos), c.host) << c.dos;
+    for (const auto& c : cases) EXPECT_EQ(kernel::dosToHostPath(c.dos), c.host) << c.dos;
 }
 
 TEST_F(Dos, HostPathsMapBackThroughTheLongestDrive) {
@@ -221,14 +221,14 @@ TEST_F(Dos, HostPathsMapBackThroughTheLongestDrive) {
         {home("/back\\slash.bmp"), std::nullopt},
         {"", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(host::hostToDosPath(c.host), c.dos) << c.host;
+    for (const auto& c : cases) EXPECT_EQ(kernel::hostToDosPath(c.host), c.dos) << c.host;
 }
 
 TEST_F(Dos, WithoutDrivesNothingResolves) {
     m_host.makeDir("config/velmora/dosdevices");
-    EXPECT_TRUE(host::mappedDrives().empty());
-    EXPECT_EQ(host::hostToDosPath(home()), std::nullopt);
-    EXPECT_EQ(host::dosToHostPath("C:\\"), std::nullopt);
+    EXPECT_TRUE(kernel::mappedDrives().empty());
+    EXPECT_EQ(kernel::hostToDosPath(home()), std::nullopt);
+    EXPECT_EQ(kernel::dosToHostPath("C:\\"), std::nullopt);
     EXPECT_EQ(_chdir("\\"), -1);
     EXPECT_EQ(_chdrive(3), -1);
     EXPECT_EQ(cwd(), "C:\\");
@@ -328,7 +328,7 @@ TEST_F(Dos, GetModuleFileNameGivesTheExecutableAsAnUpperCaseExe) {
     fs::path exe = fs::read_symlink("/proc/self/exe");
     std::string name = exe.filename().string();
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
-    std::string expected = *host::hostToDosPath(exe.parent_path().string()) + "\\" + name + ".EXE";
+    std::string expected = *kernel::hostToDosPath(exe.parent_path().string()) + "\\" + name + ".EXE";
     EXPECT_EQ(std::string(buf), expected);
     EXPECT_EQ(n, expected.size());
     char small[8];
@@ -340,12 +340,12 @@ TEST_F(Dos, ResetStartsAgainLikeANewProcess) {
     ASSERT_EQ(_chdir("\\Wallpaper\\Spring"), 0);
     ASSERT_EQ(_chdrive(26), 0);
     m_host.enter(home("/Photo"));
-    host::resetDosState();
+    kernel::resetDosState();
     EXPECT_EQ(cwd(), "C:\\Photo");
     // The drive map is read again too.
     fs::remove(devices() + "/z:");
-    host::resetDosState();
-    EXPECT_EQ(host::mappedDrives(), std::vector<char>{'C'});
+    kernel::resetDosState();
+    EXPECT_EQ(kernel::mappedDrives(), std::vector<char>{'C'});
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ protected:
         return out;
     }
 
-    static bool writeBytes(const host::FileReplacement& replacement, const std::string& bytes) {
+    static bool writeBytes(const kernel::FileReplacement& replacement, const std::string& bytes) {
         return ::write(replacement.descriptor(), bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     }
 
@@ -73,7 +73,7 @@ protected:
 
 TEST_F(FileReplaceTest, ANewFileAppearsOnlyOnCommit) {
     temp.makeDir("work");
-    host::FileReplacement replacement;
+    kernel::FileReplacement replacement;
     ASSERT_EQ(replacement.begin(path("LIST.VM")), 0);
     ASSERT_TRUE(writeBytes(replacement, "new list"));
     EXPECT_EQ(read("LIST.VM"), "<missing>") << "the file is not there before the commit";
@@ -85,7 +85,7 @@ TEST_F(FileReplaceTest, ANewFileAppearsOnlyOnCommit) {
 TEST_F(FileReplaceTest, AnExistingFileIsReplacedWholeAndKeepsItsPermissions) {
     write("LIST.VM", "the old contents, longer than the new");
     fs::permissions(path("LIST.VM"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    host::FileReplacement replacement;
+    kernel::FileReplacement replacement;
     ASSERT_EQ(replacement.begin(path("LIST.VM")), 0);
     ASSERT_TRUE(writeBytes(replacement, "short"));
     EXPECT_EQ(read("LIST.VM"), "the old contents, longer than the new") << "a reader still sees the old file";
@@ -99,7 +99,7 @@ TEST_F(FileReplaceTest, AnExistingFileIsReplacedWholeAndKeepsItsPermissions) {
 TEST_F(FileReplaceTest, AFileWithTheLongestNameCanBeReplaced) {
     const std::string name(255, 'x');
     write(name, "old");
-    host::FileReplacement replacement;
+    kernel::FileReplacement replacement;
     ASSERT_EQ(replacement.begin(path(name)), 0);
     ASSERT_TRUE(writeBytes(replacement, "new"));
     EXPECT_EQ(replacement.commit(), 0);
@@ -110,13 +110,13 @@ TEST_F(FileReplaceTest, AFileWithTheLongestNameCanBeReplaced) {
 TEST_F(FileReplaceTest, AbandoningLeavesTheOldFileAndNothingElse) {
     write("LIST.VM", "old");
     {
-        host::FileReplacement replacement;
+        kernel::FileReplacement replacement;
         ASSERT_EQ(replacement.begin(path("LIST.VM")), 0);
         ASSERT_TRUE(writeBytes(replacement, "half of a new li"));
         replacement.abandon();
     }
     {
-        host::FileReplacement forgotten;  // neither committed nor abandoned: the destructor gives it up
+        kernel::FileReplacement forgotten;  // neither committed nor abandoned: the destructor gives it up
         ASSERT_EQ(forgotten.begin(path("OTHER.VM")), 0);
         ASSERT_TRUE(writeBytes(forgotten, "never"));
     }
@@ -143,7 +143,7 @@ TEST_F(FileReplaceTest, ThroughALinkTheFileItLeadsToIsReplacedAndTheLinkStays) {
         if (c.targetExists) write(c.target, "old");
         fs::create_symlink("lists/real.vm", path("hop.vm"));
         fs::create_symlink(c.link, path("LIST.VM"));
-        host::FileReplacement replacement;
+        kernel::FileReplacement replacement;
         ASSERT_EQ(replacement.begin(path("LIST.VM")), 0) << c.name;
         ASSERT_TRUE(writeBytes(replacement, "new"));
         ASSERT_EQ(replacement.commit(), 0) << c.name;
@@ -160,7 +160,7 @@ TEST_F(FileReplaceTest, ThroughALinkTheFileItLeadsToIsReplacedAndTheLinkStays) {
 TEST_F(FileReplaceTest, ALinkThatLeadsToItselfIsRefused) {
     temp.makeDir("work");
     fs::create_symlink("LIST.VM", path("LIST.VM"));
-    host::FileReplacement replacement;
+    kernel::FileReplacement replacement;
     EXPECT_EQ(replacement.begin(path("LIST.VM")), ELOOP);
     EXPECT_EQ(names(), std::set<std::string>{"LIST.VM"});
 }
@@ -175,7 +175,7 @@ TEST_F(FileReplaceTest, AFileThatCannotBeWrittenIsRefused) {
         int error;
     };
     for (const Case& c : {Case{"READONLY.VM", EACCES}, Case{"FOLDER.VM", EISDIR}}) {
-        host::FileReplacement replacement;
+        kernel::FileReplacement replacement;
         EXPECT_EQ(replacement.begin(path(c.name)), c.error) << c.name;
         EXPECT_EQ(replacement.descriptor(), -1) << c.name;
     }
@@ -189,7 +189,7 @@ TEST_F(FileReplaceTest, AFileAnotherHoldsIsRefused) {
     int reader = ::open(path("LIST.VM").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(reader, 0);
     ASSERT_EQ(::flock(reader, LOCK_SH | LOCK_NB), 0);
-    host::FileReplacement replacement;
+    kernel::FileReplacement replacement;
     EXPECT_EQ(replacement.begin(path("LIST.VM")), EWOULDBLOCK);
     ::close(reader);
     EXPECT_EQ(read("LIST.VM"), "old");
@@ -198,7 +198,7 @@ TEST_F(FileReplaceTest, AFileAnotherHoldsIsRefused) {
 
 TEST_F(FileReplaceTest, WhileReplacingTheFileIsHeldAgainstOthers) {
     write("LIST.VM", "old");
-    host::FileReplacement replacement;
+    kernel::FileReplacement replacement;
     ASSERT_EQ(replacement.begin(path("LIST.VM")), 0);
     int reader = ::open(path("LIST.VM").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(reader, 0);
@@ -222,7 +222,7 @@ TEST_F(FileReplaceTest, AFolderThatTakesNoNewFileIsWrittenInPlace) {
         ino_t before = inode(path("LIST.VM"));
         lockFolder();
         test::PermissionsEnforced asAnyUser;
-        host::FileReplacement replacement;
+        kernel::FileReplacement replacement;
         ASSERT_EQ(replacement.begin(path("LIST.VM")), 0) << c.name;
         ASSERT_TRUE(writeBytes(replacement, c.written));
         ASSERT_EQ(replacement.commit(), 0) << c.name;
@@ -236,7 +236,7 @@ TEST_F(FileReplaceTest, InPlaceTheOldBytesComeBackWhenTheReplacementIsGivenUp) {
     write("LIST.VM", "the old list");
     lockFolder();
     test::PermissionsEnforced asAnyUser;
-    host::FileReplacement replacement;
+    kernel::FileReplacement replacement;
     ASSERT_EQ(replacement.begin(path("LIST.VM")), 0);
     ASSERT_TRUE(writeBytes(replacement, "a new list that is longer"));
     replacement.abandon();
@@ -248,14 +248,14 @@ TEST_F(FileReplaceTest, AFolderThatTakesNoNewFileCannotGetOne) {
     temp.makeDir("work");
     lockFolder();
     test::PermissionsEnforced asAnyUser;
-    host::FileReplacement replacement;
+    kernel::FileReplacement replacement;
     EXPECT_EQ(replacement.begin(path("LIST.VM")), EACCES);
     EXPECT_TRUE(names().empty());
 }
 
 TEST_F(FileReplaceTest, AMissingFolderIsRefused) {
     temp.makeDir("work");
-    host::FileReplacement replacement;
+    kernel::FileReplacement replacement;
     EXPECT_EQ(replacement.begin(path("nofolder/LIST.VM")), ENOENT);
     EXPECT_TRUE(names().empty());
 }
@@ -263,7 +263,7 @@ TEST_F(FileReplaceTest, AMissingFolderIsRefused) {
 TEST_F(FileReplaceTest, ADeviceIsWrittenAsItIsAndNotReplaced) {
     temp.makeDir("work");
     fs::create_symlink("/dev/null", path("LIST.VM"));
-    host::FileReplacement replacement;
+    kernel::FileReplacement replacement;
     ASSERT_EQ(replacement.begin(path("LIST.VM")), 0);
     ASSERT_TRUE(writeBytes(replacement, "gone"));
     EXPECT_EQ(replacement.commit(), 0);
@@ -272,7 +272,7 @@ TEST_F(FileReplaceTest, ADeviceIsWrittenAsItIsAndNotReplaced) {
 }
 
 TEST_F(FileReplaceTest, CommittingTwiceOrUnbegunFails) {
-    host::FileReplacement replacement;
+    kernel::FileReplacement replacement;
     EXPECT_EQ(replacement.commit(), EBADF);
     temp.makeDir("work");
     ASSERT_EQ(replacement.begin(path("LIST.VM")), 0);
@@ -294,7 +294,7 @@ public:
             ::close(report[0]);
             ::close(go[1]);
             test::PermissionsEnforced asAnyUser;
-            host::FileReplacement replacement;
+            kernel::FileReplacement replacement;
             bool began = replacement.begin(hostPath) == 0 &&
                          ::write(replacement.descriptor(), written.data(), written.size()) == ssize_t(written.size());
             char state = began ? 'w' : 'f';
@@ -348,7 +348,7 @@ TEST_F(FileReplaceTest, AnInPlaceSaveKilledAtAnyMomentIsUndoneAtTheNextOpen) {
         lockFolder();
         bool killed = test::killedInChildProcess([&] {
             test::PermissionsEnforced asAnyUser;
-            host::FileReplacement replacement;
+            kernel::FileReplacement replacement;
             if (replacement.begin(path("LIST.VM")) == 0) writeBytes(replacement, newBytes.substr(0, m.written));
             std::raise(SIGKILL);
         });
@@ -358,7 +358,7 @@ TEST_F(FileReplaceTest, AnInPlaceSaveKilledAtAnyMomentIsUndoneAtTheNextOpen) {
             ASSERT_NE(read("LIST.VM"), newBytes) << "the kill left the file damaged";
         }
         EXPECT_EQ(records().size(), 1u) << m.name;
-        host::undoInterruptedSave(path("LIST.VM"));
+        kernel::undoInterruptedSave(path("LIST.VM"));
         EXPECT_EQ(read("LIST.VM"), oldBytes) << m.name;
         EXPECT_EQ(names(), std::set<std::string>{"LIST.VM"}) << m.name;
         EXPECT_TRUE(records().empty()) << m.name << ": the record is gone once used";
@@ -372,24 +372,24 @@ TEST_F(FileReplaceTest, AnInPlaceSaveKilledIsUndoneThroughALinkAndByTheNextSave)
     lockFolder();
     ASSERT_TRUE(test::killedInChildProcess([&] {
         test::PermissionsEnforced asAnyUser;
-        host::FileReplacement replacement;
+        kernel::FileReplacement replacement;
         if (replacement.begin(path("real.vm")) == 0) writeBytes(replacement, "a ne");
         std::raise(SIGKILL);
     }));
     ASSERT_EQ(read("real.vm"), "a neold list");
-    host::undoInterruptedSave(path("LINK.VM"));
+    kernel::undoInterruptedSave(path("LINK.VM"));
     EXPECT_EQ(read("real.vm"), "the old list") << "an open through a link finds the file's record";
 
     ASSERT_TRUE(test::killedInChildProcess([&] {
         test::PermissionsEnforced asAnyUser;
-        host::FileReplacement replacement;
+        kernel::FileReplacement replacement;
         if (replacement.begin(path("real.vm")) == 0) writeBytes(replacement, "a ne");
         std::raise(SIGKILL);
     }));
     {
         // The next save of the file begins from its old bytes, and its own record stands alone.
         test::PermissionsEnforced asAnyUser;
-        host::FileReplacement replacement;
+        kernel::FileReplacement replacement;
         ASSERT_EQ(replacement.begin(path("LINK.VM")), 0);
         EXPECT_EQ(read("real.vm"), "the old list");
         EXPECT_EQ(records().size(), 1u);
@@ -407,7 +407,7 @@ TEST_F(FileReplaceTest, ASaveStillRunningIsNeverUndone) {
     lockFolder();
     RunningSave other(path("LIST.VM"), "a new list, still being written");
     ASSERT_TRUE(other.writing());
-    host::undoInterruptedSave(path("LIST.VM"));
+    kernel::undoInterruptedSave(path("LIST.VM"));
     EXPECT_EQ(read("LIST.VM"), "a new list, still being written");
     EXPECT_EQ(records().size(), 1u);
     EXPECT_EQ(other.commit(), 0);
@@ -422,7 +422,7 @@ TEST_F(FileReplaceTest, AnInPlaceSaveWhoseOldBytesCannotBeKeptIsRefused) {
     temp.writeFile("statefile", "");
     setenv("XDG_STATE_HOME", (temp.root() + "/statefile").c_str(), 1);
     test::PermissionsEnforced asAnyUser;
-    host::FileReplacement replacement;
+    kernel::FileReplacement replacement;
     EXPECT_EQ(replacement.begin(path("LIST.VM")), EACCES);
     EXPECT_EQ(replacement.descriptor(), -1);
     EXPECT_EQ(read("LIST.VM"), "the old list");
@@ -445,12 +445,12 @@ TEST_F(FileReplaceTest, TemporariesOfKilledWritersGoAtTheNextSaveInTheirFolder) 
     ASSERT_EQ(runningOnly.size(), 1u);
     // A save killed as it wrote beside its file.
     ASSERT_TRUE(test::killedInChildProcess([&] {
-        host::FileReplacement replacement;
+        kernel::FileReplacement replacement;
         if (replacement.begin(path("OTHER.VM")) == 0) writeBytes(replacement, "half a new");
         std::raise(SIGKILL);
     }));
     ASSERT_EQ(temporaries().size(), 2u) << "the killed writer left its temporary, and took no running one's";
-    ASSERT_EQ(host::replaceFile(path("LIST.VM"), "the new list"), 0);
+    ASSERT_EQ(kernel::replaceFile(path("LIST.VM"), "the new list"), 0);
     EXPECT_EQ(read("LIST.VM"), "the new list");
     EXPECT_EQ(read("OTHER.VM"), "another list");
     EXPECT_EQ(temporaries(), runningOnly) << "only the running writer's temporary stays";

@@ -24,9 +24,9 @@ TEST(HostDirs, FollowTheXdgVariablesAndCreateTheFolders) {
     setenv("XDG_CONFIG_HOME", (host.root() + "/cfg/deep").c_str(), 1);
     setenv("XDG_CACHE_HOME", (host.root() + "/cch").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (host.root() + "/run").c_str(), 1);
-    EXPECT_EQ(host::windowsDirectory(), host.root() + "/cfg/deep/velmora");
-    EXPECT_EQ(host::cacheDirectory(), host.root() + "/cch/velmora");
-    EXPECT_EQ(host::runtimeDirectory(), host.root() + "/run");
+    EXPECT_EQ(kernel::windowsDirectory(), host.root() + "/cfg/deep/velmora");
+    EXPECT_EQ(kernel::cacheDirectory(), host.root() + "/cch/velmora");
+    EXPECT_EQ(kernel::runtimeDirectory(), host.root() + "/run");
     EXPECT_TRUE(fs::is_directory(host.root() + "/cfg/deep/velmora"));
     EXPECT_TRUE(fs::is_directory(host.root() + "/cch/velmora"));
     EXPECT_EQ(modeOf(host.root() + "/run"), 0700u);
@@ -36,19 +36,19 @@ TEST(HostDirs, FallBackToTheHomeFolderWhenUnsetOrRelative) {
     test::TempHost host;
     unsetenv("XDG_CONFIG_HOME");
     setenv("XDG_CACHE_HOME", "relative/cache", 1);
-    EXPECT_EQ(host::windowsDirectory(), host.home() + "/.config/velmora");
-    EXPECT_EQ(host::cacheDirectory(), host.home() + "/.cache/velmora");
+    EXPECT_EQ(kernel::windowsDirectory(), host.home() + "/.config/velmora");
+    EXPECT_EQ(kernel::cacheDirectory(), host.home() + "/.cache/velmora");
     EXPECT_TRUE(fs::is_directory(host.home() + "/.config/velmora"));
     EXPECT_FALSE(fs::exists("relative/cache"));
-    EXPECT_EQ(host::homeDirectory(), host.home());
+    EXPECT_EQ(kernel::homeDirectory(), host.home());
 }
 
 TEST(HostDirs, ReadTheEnvironmentAtEachCall) {
     test::TempHost host;
     setenv("XDG_CONFIG_HOME", (host.root() + "/one").c_str(), 1);
-    EXPECT_EQ(host::windowsDirectory(), host.root() + "/one/velmora");
+    EXPECT_EQ(kernel::windowsDirectory(), host.root() + "/one/velmora");
     setenv("XDG_CONFIG_HOME", (host.root() + "/two").c_str(), 1);
-    EXPECT_EQ(host::windowsDirectory(), host.root() + "/two/velmora");
+    EXPECT_EQ(kernel::windowsDirectory(), host.root() + "/two/velmora");
 }
 
 // A host without XDG_RUNTIME_DIR, whose temporary folder is one of the test's own.
@@ -69,9 +69,9 @@ protected:
 };
 
 TEST_F(RuntimeFallback, IsAPrivateFolderOfTheUserInTheTemporaryFolder) {
-    EXPECT_EQ(host::runtimeDirectory(), named());
+    EXPECT_EQ(kernel::runtimeDirectory(), named());
     EXPECT_EQ(modeOf(named()), 0700u);
-    EXPECT_EQ(host::runtimeDirectory(), named()) << "found again";
+    EXPECT_EQ(kernel::runtimeDirectory(), named()) << "found again";
 }
 
 TEST_F(RuntimeFallback, AFolderThatIsNotTheUsersAloneIsPassedOverForTheNextName) {
@@ -101,9 +101,9 @@ TEST_F(RuntimeFallback, AFolderThatIsNotTheUsersAloneIsPassedOverForTheNextName)
         fs::remove_all(named());
         fs::remove_all(named(".1"));
         if (!c.make(named())) continue;
-        EXPECT_EQ(host::runtimeDirectory(), named(".1")) << c.name;
+        EXPECT_EQ(kernel::runtimeDirectory(), named(".1")) << c.name;
         EXPECT_EQ(modeOf(named(".1")), 0700u) << c.name;
-        EXPECT_EQ(host::runtimeDirectory(), named(".1")) << c.name << ": found again";
+        EXPECT_EQ(kernel::runtimeDirectory(), named(".1")) << c.name << ": found again";
     }
 }
 

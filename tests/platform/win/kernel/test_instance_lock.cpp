@@ -26,7 +26,7 @@ public:
         if (m_pid == 0) {
             close(report[0]);
             close(release[1]);
-            char took = host::otherInstanceRunning(exeName) ? 'n' : 'y';
+            char took = kernel::otherInstanceRunning(exeName) ? 'n' : 'y';
             if (write(report[1], &took, 1) != 1) _exit(2);
             char ignored;
             while (read(release[0], &ignored, 1) < 0) {
@@ -64,10 +64,10 @@ TEST(InstanceLock, AnotherCopyHoldingTheLockIsSeen) {
     test::TempHost host;
     OtherCopy other("velmora");
     ASSERT_TRUE(other.tookLock());
-    EXPECT_TRUE(host::otherInstanceRunning("velmora"));
+    EXPECT_TRUE(kernel::otherInstanceRunning("velmora"));
     EXPECT_TRUE(std::filesystem::exists(host.runtime() + "/velmora.lock"));
     // Another executable name is another program.
-    EXPECT_FALSE(host::otherInstanceRunning("wallrot"));
+    EXPECT_FALSE(kernel::otherInstanceRunning("wallrot"));
 }
 
 TEST(InstanceLock, TheLockGoesWhenTheOtherCopyEndsHoweverItEnds) {
@@ -76,18 +76,18 @@ TEST(InstanceLock, TheLockGoesWhenTheOtherCopyEndsHoweverItEnds) {
         std::string name = kill ? "killed" : "ended";
         OtherCopy other(name);
         ASSERT_TRUE(other.tookLock());
-        ASSERT_TRUE(host::otherInstanceRunning(name));
+        ASSERT_TRUE(kernel::otherInstanceRunning(name));
         other.end(kill);
         // The lock file stays behind; only the lock counts.
         EXPECT_TRUE(std::filesystem::exists(host.runtime() + "/" + name + ".lock"));
-        EXPECT_FALSE(host::otherInstanceRunning(name)) << name;
+        EXPECT_FALSE(kernel::otherInstanceRunning(name)) << name;
     }
 }
 
 TEST(InstanceLock, TheFirstCopyKeepsItsLock) {
     test::TempHost host;
-    EXPECT_FALSE(host::otherInstanceRunning("first"));
-    EXPECT_FALSE(host::otherInstanceRunning("first"));
+    EXPECT_FALSE(kernel::otherInstanceRunning("first"));
+    EXPECT_FALSE(kernel::otherInstanceRunning("first"));
     OtherCopy other("first");
     EXPECT_FALSE(other.tookLock());
 }
@@ -96,7 +96,7 @@ TEST(InstanceLock, AnExecutablePathCountsByItsName) {
     test::TempHost host;
     OtherCopy other("/usr/local/bin/pathed");
     ASSERT_TRUE(other.tookLock());
-    EXPECT_TRUE(host::otherInstanceRunning("pathed"));
+    EXPECT_TRUE(kernel::otherInstanceRunning("pathed"));
     EXPECT_TRUE(std::filesystem::exists(host.runtime() + "/pathed.lock"));
 }
 
@@ -106,7 +106,7 @@ TEST(InstanceLock, ALinkInPlaceOfTheLockFileIsReplacedNotFollowed) {
     std::filesystem::create_symlink(target, host.runtime() + "/linked.lock");
     OtherCopy other("linked");
     ASSERT_TRUE(other.tookLock());
-    EXPECT_TRUE(host::otherInstanceRunning("linked")) << "the test still works";
+    EXPECT_TRUE(kernel::otherInstanceRunning("linked")) << "the test still works";
     EXPECT_FALSE(std::filesystem::is_symlink(host.runtime() + "/linked.lock"));
     EXPECT_EQ(host.readFile("elsewhere/precious"), "keep");
 }
@@ -126,7 +126,7 @@ TEST(InstanceLock, WithTheTemporaryFolderTakenByAnotherUserTheSecondCopyIsStillS
     {
         OtherCopy other("velmora");
         EXPECT_TRUE(other.tookLock()) << "the first copy is not fooled into quitting";
-        EXPECT_TRUE(host::otherInstanceRunning("velmora")) << "the second copy finds the first";
+        EXPECT_TRUE(kernel::otherInstanceRunning("velmora")) << "the second copy finds the first";
     }
     close(foreign);
     unsetenv("TMPDIR");

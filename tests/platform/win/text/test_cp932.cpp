@@ -128,10 +128,10 @@ TEST(Cp932, MenuTextsSurviveConversionBothWays) {
         {kHelpPopup, "ﾍﾙﾌﾟ(\x1EH\x1Fﾍ)"},
     };
     for (const auto& c : cases) {
-        auto utf8 = host::cp932ToUtf8(c.cp932);
+        auto utf8 = text::cp932ToUtf8(c.cp932);
         ASSERT_TRUE(utf8);
         EXPECT_EQ(*utf8, c.utf8);
-        auto back = host::utf8ToCp932(*utf8);
+        auto back = text::utf8ToCp932(*utf8);
         ASSERT_TRUE(back);
         EXPECT_EQ(*back, c.cp932);
     }
@@ -146,15 +146,15 @@ TEST(Cp932, TextsCodePage932CannotHoldAreNotConvertible) {
         "\xC3",              // cut-off UTF-8
         "\xFF",              // no UTF-8 at all
     };
-    for (const char* text : utf8) EXPECT_FALSE(host::utf8ToCp932(text)) << text;
+    for (const char* text : utf8) EXPECT_FALSE(text::utf8ToCp932(text)) << text;
 
     const char* cp932[] = {"\x80", "\xA0", "\xFD", "abc\x81", "\x81\x7F", "\x81\x20"};
-    for (const char* text : cp932) EXPECT_FALSE(host::cp932ToUtf8(text)) << text;
+    for (const char* text : cp932) EXPECT_FALSE(text::cp932ToUtf8(text)) << text;
 
-    EXPECT_EQ(host::cp932ToUtf8(""), "");
-    EXPECT_EQ(host::utf8ToCp932(""), "");
-    EXPECT_EQ(host::cp932ToUtf8("\\"), "\\");
-    EXPECT_EQ(host::cp932ToUtf8("ソ"_sj), "ソ");
+    EXPECT_EQ(text::cp932ToUtf8(""), "");
+    EXPECT_EQ(text::utf8ToCp932(""), "");
+    EXPECT_EQ(text::cp932ToUtf8("\\"), "\\");
+    EXPECT_EQ(text::cp932ToUtf8("ソ"_sj), "ソ");
 }
 
 // iconv on its own, without the exactness check of utf8ToCp932.
@@ -192,13 +192,13 @@ TEST(Cp932, CompileTimeTableAgreesWithIconv) {
         std::string utf8 = utf8Of(entry.codePoint);
         ASSERT_EQ(iconvToCp932(utf8), bytes) << std::hex << entry.codePoint;
         // Where the bytes read back as the same character, the checked conversion agrees.
-        auto back = host::cp932ToUtf8(bytes);
+        auto back = text::cp932ToUtf8(bytes);
         ASSERT_TRUE(back) << std::hex << entry.codePoint;
         if (*back == utf8) {
-            EXPECT_EQ(host::utf8ToCp932(utf8), bytes) << std::hex << entry.codePoint;
+            EXPECT_EQ(text::utf8ToCp932(utf8), bytes) << std::hex << entry.codePoint;
             ++exact;
         } else {
-            EXPECT_FALSE(host::utf8ToCp932(utf8)) << std::hex << entry.codePoint;
+            EXPECT_FALSE(text::utf8ToCp932(utf8)) << std::hex << entry.codePoint;
         }
     }
     EXPECT_GT(exact, 7000u);

@@ -31,16 +31,16 @@ const AccelResource kFrameKeys[] = {
     {kCtrl | ACCEL_END, 'Z', 57643},
 };
 
-constexpr host::KeyModifiers kNone{};
-constexpr host::KeyModifiers kCtrlHeld{.control = true};
-constexpr host::KeyModifiers kShiftHeld{.shift = true};
-constexpr host::KeyModifiers kAltHeld{.alt = true};
-constexpr host::KeyModifiers kCtrlShiftHeld{.shift = true, .control = true};
+constexpr user::KeyModifiers kNone{};
+constexpr user::KeyModifiers kCtrlHeld{.control = true};
+constexpr user::KeyModifiers kShiftHeld{.shift = true};
+constexpr user::KeyModifiers kAltHeld{.alt = true};
+constexpr user::KeyModifiers kCtrlShiftHeld{.shift = true, .control = true};
 
 struct KeyCase {
     UINT message;
     WPARAM key;
-    host::KeyModifiers modifiers;
+    user::KeyModifiers modifiers;
     std::optional<WORD> cmd;
 };
 
@@ -71,7 +71,7 @@ TEST(Accelerators, KeysMatchOnTheKeyAndExactlyTheModifiersHeld) {
         {WM_COMMAND, 'N', kCtrlHeld, std::nullopt},
     };
     for (const KeyCase& c : cases) {
-        EXPECT_EQ(host::findAccelerator(table, c.message, c.key, c.modifiers), c.cmd)
+        EXPECT_EQ(user::findAccelerator(table, c.message, c.key, c.modifiers), c.cmd)
             << std::hex << "message " << c.message << " key " << c.key;
     }
 }
@@ -85,7 +85,7 @@ TEST(Accelerators, CharacterEntriesMatchTheCharacterTyped) {
         {WM_CHAR, 0x11, kCtrlHeld, 3},
     };
     for (const KeyCase& c : cases) {
-        EXPECT_EQ(host::findAccelerator(table, c.message, c.key, c.modifiers), c.cmd)
+        EXPECT_EQ(user::findAccelerator(table, c.message, c.key, c.modifiers), c.cmd)
             << std::hex << "message " << c.message << " key " << c.key;
     }
 }
@@ -95,14 +95,14 @@ TEST(Accelerators, TheFirstMatchingEntryWinsAndTheEndMarkEndsTheTable) {
         {kCtrl, 'A', 1}, {kCtrl | ACCEL_END, 'A', 2}, {kCtrl, 'B', 3},
     };
     HACCEL table = CreateAcceleratorTable(keys, 3);
-    EXPECT_EQ(host::findAccelerator(table, WM_KEYDOWN, 'A', kCtrlHeld), 1);
-    EXPECT_EQ(host::findAccelerator(table, WM_KEYDOWN, 'B', kCtrlHeld), std::nullopt);
+    EXPECT_EQ(user::findAccelerator(table, WM_KEYDOWN, 'A', kCtrlHeld), 1);
+    EXPECT_EQ(user::findAccelerator(table, WM_KEYDOWN, 'B', kCtrlHeld), std::nullopt);
 }
 
 TEST(Accelerators, NoTableOrNoWindowTranslatesNothing) {
     EXPECT_EQ(CreateAcceleratorTable(kFrameKeys, 0), nullptr);
     EXPECT_EQ(CreateAcceleratorTable(nullptr, 3), nullptr);
-    EXPECT_EQ(host::findAccelerator(nullptr, WM_KEYDOWN, 'N', kCtrlHeld), std::nullopt);
+    EXPECT_EQ(user::findAccelerator(nullptr, WM_KEYDOWN, 'N', kCtrlHeld), std::nullopt);
     HACCEL table = CreateAcceleratorTable(kFrameKeys, 1);
     MSG msg{nullptr, WM_KEYDOWN, 'C', 0, 0, {0, 0}};
     EXPECT_EQ(TranslateAccelerator(nullptr, table, &msg), 0) << "no window, no translation";
@@ -143,7 +143,7 @@ TEST_P(TranslateAcceleratorTest, TheKeyBecomesTheCommandAsWindowsSendsIt) {
     ShowWindow(hwnd, c.window == Window::Minimised ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL);
     if (c.saveGrayed) EnableMenuItem(menu, ID_SAVE, MF_BYCOMMAND | MF_GRAYED);
     std::vector<LRESULT> translated;
-    host::ScopedMessageFilter accelerators([&](MSG& msg) {
+    user::ScopedMessageFilter accelerators([&](MSG& msg) {
         // A disabled window gets no keys, but its accelerators may still be tried.
         if (c.window == Window::Disabled) EnableWindow(hwnd, FALSE);
         int result = TranslateAccelerator(hwnd, table, &msg);
@@ -151,8 +151,8 @@ TEST_P(TranslateAcceleratorTest, TheKeyBecomesTheCommandAsWindowsSendsIt) {
         return result != 0;
     });
     testing_support::MessageRecorder recorder;
-    QTest::keyClick(host::widgetOf(hwnd), c.key, c.modifiers);
-    host::pumpMessages();
+    QTest::keyClick(user::widgetOf(hwnd), c.key, c.modifiers);
+    user::pumpMessages();
 
     EXPECT_TRUE(testing_support::sequenceIs(recorder.of(hwnd, {WM_INITMENU, WM_INITMENUPOPUP, WM_COMMAND}), c.messages));
     ASSERT_FALSE(translated.empty());

@@ -101,15 +101,15 @@ protected:
     static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         HWND focus = GetFocus();
         ASSERT_NE(focus, nullptr);
-        QTest::keyClick(host::widgetOf(focus), static_cast<Qt::Key>(key), modifiers);
-        host::pumpMessages();
+        QTest::keyClick(user::widgetOf(focus), static_cast<Qt::Key>(key), modifiers);
+        user::pumpMessages();
     }
 
     static std::vector<Recorded> commandsOf(const MessageRecorder& recorder, HWND dialog) {
         return recorder.of(dialog, {WM_COMMAND});
     }
 
-    std::optional<host::ScopedMessageFilter> dialogKeys;
+    std::optional<user::ScopedMessageFilter> dialogKeys;
 };
 
 TEST_F(DialogTest, ControlsAreLaidOutInTheDialogUnitsOfTheFont) {
@@ -131,7 +131,7 @@ TEST_F(DialogTest, ControlsAreLaidOutInTheDialogUnitsOfTheFont) {
         // Position and size are each converted, as Windows converts a template's fields.
         RECT expected{item.x, item.y, item.cx, item.cy};
         MapDialogRect(dialog, &expected);
-        QRect got = host::widgetOf(GetDlgItem(dialog, item.id))->geometry();
+        QRect got = user::widgetOf(GetDlgItem(dialog, item.id))->geometry();
         EXPECT_EQ(got.x(), expected.left);
         EXPECT_EQ(got.y(), expected.top);
         EXPECT_EQ(got.width(), expected.right);
@@ -177,7 +177,7 @@ TEST_F(DialogTest, TheFirstFocusSelectsTheWholeTextOfAnEdit) {
     t.items[1].text = "180";
     HWND dialog = CreateDialogIndirectParam(nullptr, &t, owner, testDialogProc, 0);
     ASSERT_EQ(GetDlgCtrlID(GetFocus()), IDC_EDIT);
-    auto* edit = static_cast<QLineEdit*>(host::widgetOf(GetDlgItem(dialog, IDC_EDIT)));
+    auto* edit = static_cast<QLineEdit*>(user::widgetOf(GetDlgItem(dialog, IDC_EDIT)));
     EXPECT_EQ(edit->selectedText(), QStringLiteral("180"));
     DestroyWindow(dialog);
 }
@@ -215,7 +215,7 @@ TEST_F(DialogTest, TabIntoAnEditSelectsItsText) {
     SetFocus(GetDlgItem(dialog, IDC_APPLY));
     press(Qt::Key_Tab);
     ASSERT_EQ(GetDlgCtrlID(GetFocus()), IDC_EDIT);
-    auto* edit = static_cast<QLineEdit*>(host::widgetOf(GetDlgItem(dialog, IDC_EDIT)));
+    auto* edit = static_cast<QLineEdit*>(user::widgetOf(GetDlgItem(dialog, IDC_EDIT)));
     EXPECT_EQ(edit->selectedText(), QStringLiteral("180"));
     closeModeless(dialog);
 }
@@ -317,21 +317,21 @@ TEST_F(DialogTest, CloseIsCancelUnlessCancelIsDisabled) {
     HWND dialog = createModeless(t);
     MessageRecorder recorder;
     SendMessage(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
-    host::pumpMessages();
+    user::pumpMessages();
     EXPECT_TRUE(sequenceIs(commandsOf(recorder, dialog),
                            {{WM_COMMAND, posted, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                              reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL))}}));
     EXPECT_TRUE(IsWindow(dialog)) << "a dialog is not destroyed by Close";
 
-    struct Bell : host::Bell {
+    struct Bell : user::Bell {
         std::vector<UINT> rings;
         void ring(UINT type) override { rings.push_back(type); }
     } bell;
-    host::setBellForTesting(&bell);
+    user::setBellForTesting(&bell);
     EnableWindow(GetDlgItem(dialog, IDCANCEL), FALSE);
     recorder.clear();
     SendMessage(dialog, WM_CLOSE, 0, 0);
-    host::pumpMessages();
+    user::pumpMessages();
     EXPECT_TRUE(commandsOf(recorder, dialog).empty());
     EXPECT_EQ(bell.rings, std::vector<UINT>{0});
     closeModeless(dialog);
@@ -480,14 +480,14 @@ TEST_F(DialogTest, ItemHelpersReadAndWriteControls) {
 TEST_F(DialogTest, APictureOfADialogShowsItsJapaneseText) {
     DialogTemplate t = optionsTemplate();
     HWND dialog = createModeless(t);
-    QWidget* client = host::widgetOf(dialog);
+    QWidget* client = user::widgetOf(dialog);
     QImage picture = client->grab().toImage();
     RECT size{0, 0, 212, 74};
     MapDialogRect(dialog, &size);
     EXPECT_EQ(picture.width(), size.right);
     EXPECT_EQ(picture.height(), size.bottom);
     // The label's pixels hold more than the background: its glyphs were drawn.
-    QRect label = host::widgetOf(GetDlgItem(dialog, IDC_LABEL))->geometry();
+    QRect label = user::widgetOf(GetDlgItem(dialog, IDC_LABEL))->geometry();
     std::set<QRgb> colours;
     for (int y = label.top(); y <= label.bottom(); ++y) {
         for (int x = label.left(); x <= label.right(); ++x) colours.insert(picture.pixel(x, y));

@@ -191,7 +191,7 @@ TEST(MenuDisplayText, TheDoubleMnemonicShowsItsLetter) {
         {"cut short\x1F\x83", "cut short"},
         {"", ""},
     };
-    for (const DisplayCase& c : cases) EXPECT_EQ(host::menuDisplayText(c.stored), c.shown) << c.stored;
+    for (const DisplayCase& c : cases) EXPECT_EQ(user::menuDisplayText(c.stored), c.shown) << c.stored;
 }
 
 using testing_support::Expected;
@@ -231,7 +231,7 @@ protected:
         HostFixture::TearDown();
     }
 
-    QMenuBar* bar() { return host::menuBarOf(hwnd); }
+    QMenuBar* bar() { return user::menuBarOf(hwnd); }
     std::vector<testing_support::Recorded> menuMessages() {
         return recorder.of(hwnd, {WM_INITMENU, WM_INITMENUPOPUP, WM_COMMAND});
     }
@@ -241,7 +241,7 @@ protected:
     HWND hwnd = nullptr;
 };
 
-QString shown(const std::string& stored) { return host::toQString(host::menuDisplayText(stored)); }
+QString shown(const std::string& stored) { return host::toQString(user::menuDisplayText(stored)); }
 
 TEST_F(MenuBarTest, AWindowMadeWithAMenuShowsItsBar) {
     EXPECT_EQ(GetMenu(hwnd), menu);
@@ -256,18 +256,18 @@ TEST_F(MenuBarTest, AWindowMadeWithAMenuShowsItsBar) {
 }
 
 TEST_F(MenuBarTest, APickPreparesThePopupThenPostsTheCommand) {
-    ASSERT_TRUE(host::pickMenuItem(hwnd, ID_SAVE));
+    ASSERT_TRUE(user::pickMenuItem(hwnd, ID_SAVE));
     HMENU file = GetSubMenu(menu, 0);
     EXPECT_TRUE(testing_support::sequenceIs(
         menuMessages(), {{WM_INITMENUPOPUP, sent, reinterpret_cast<WPARAM>(file), MAKELPARAM(0, FALSE)}}));
-    host::pumpMessages();
+    user::pumpMessages();
     EXPECT_TRUE(testing_support::sequenceIs(
         menuMessages(), {{WM_INITMENUPOPUP, sent, reinterpret_cast<WPARAM>(file), MAKELPARAM(0, FALSE)},
                          {WM_COMMAND, posted, MAKEWPARAM(ID_SAVE, 0), 0}}));
 
     recorder.clear();
-    ASSERT_TRUE(host::pickMenuItem(hwnd, ID_ABOUT));
-    host::pumpMessages();
+    ASSERT_TRUE(user::pickMenuItem(hwnd, ID_ABOUT));
+    user::pumpMessages();
     EXPECT_TRUE(testing_support::sequenceIs(
         menuMessages(), {{WM_INITMENUPOPUP, sent, reinterpret_cast<WPARAM>(GetSubMenu(menu, 2)), MAKELPARAM(2, FALSE)},
                          {WM_COMMAND, posted, MAKEWPARAM(ID_ABOUT, 0), 0}}));
@@ -289,22 +289,22 @@ TEST_F(MenuBarTest, AnOpenPopupShowsItsItemsAsTheyAreNow) {
 }
 
 TEST_F(MenuBarTest, AGrayedItemDoesNothingUntilEnabled) {
-    EXPECT_FALSE(host::pickMenuItem(hwnd, ID_DISPLAY));
-    host::pumpMessages();
+    EXPECT_FALSE(user::pickMenuItem(hwnd, ID_DISPLAY));
+    user::pumpMessages();
     EXPECT_TRUE(recorder.of(hwnd, {WM_COMMAND}).empty());
 
     EnableMenuItem(menu, ID_DISPLAY, MF_BYCOMMAND | MF_ENABLED);
-    EXPECT_TRUE(host::pickMenuItem(hwnd, ID_DISPLAY));
-    host::pumpMessages();
+    EXPECT_TRUE(user::pickMenuItem(hwnd, ID_DISPLAY));
+    user::pumpMessages();
     EXPECT_TRUE(testing_support::sequenceIs(recorder.of(hwnd, {WM_COMMAND}),
                                             {{WM_COMMAND, posted, MAKEWPARAM(ID_DISPLAY, 0), 0}}));
-    EXPECT_FALSE(host::pickMenuItem(hwnd, 999));
+    EXPECT_FALSE(user::pickMenuItem(hwnd, 999));
 }
 
 TEST_F(MenuBarTest, TheWindowMayGrayAnItemAsItsPopupOpens) {
     g_onInitMenuPopup = [](HMENU popup) { EnableMenuItem(popup, ID_SAVE, MF_BYCOMMAND | MF_GRAYED); };
-    EXPECT_FALSE(host::pickMenuItem(hwnd, ID_SAVE));
-    host::pumpMessages();
+    EXPECT_FALSE(user::pickMenuItem(hwnd, ID_SAVE));
+    user::pumpMessages();
     EXPECT_TRUE(recorder.of(hwnd, {WM_COMMAND}).empty());
     EXPECT_EQ(GetMenuState(menu, ID_SAVE, MF_BYCOMMAND), MF_GRAYED);
 }
@@ -314,24 +314,24 @@ TEST_F(MenuBarTest, DrawMenuBarShowsChangesToTheBarItself) {
     EXPECT_TRUE(bar()->actions()[1]->isEnabled());
     EXPECT_TRUE(DrawMenuBar(hwnd));
     EXPECT_FALSE(bar()->actions()[1]->isEnabled());
-    EXPECT_FALSE(host::pickMenuItem(hwnd, ID_EDIT_LIST));
+    EXPECT_FALSE(user::pickMenuItem(hwnd, ID_EDIT_LIST));
 
     AppendMenu(menu, MF_STRING, 77, "&Go");
     EXPECT_TRUE(DrawMenuBar(hwnd));
     ASSERT_EQ(bar()->actions().size(), 4);
     EXPECT_EQ(bar()->actions()[3]->text(), "&Go");
-    EXPECT_TRUE(host::pickMenuItem(hwnd, 77));
-    host::pumpMessages();
+    EXPECT_TRUE(user::pickMenuItem(hwnd, 77));
+    user::pumpMessages();
     EXPECT_TRUE(testing_support::sequenceIs(recorder.of(hwnd, {WM_COMMAND}), {{WM_COMMAND, posted, MAKEWPARAM(77, 0), 0}}));
 }
 
 TEST_F(MenuBarTest, AltAndTheLetterOpenTheDoubleMnemonicPopup) {
     ShowWindow(hwnd, SW_SHOWNORMAL);
-    QWidget* client = host::widgetOf(hwnd);
+    QWidget* client = user::widgetOf(hwnd);
     client->window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(client->window()));
     QTest::keyClick(client, Qt::Key_F, Qt::AltModifier);
-    host::pumpMessages();
+    user::pumpMessages();
     QMenu* file = bar()->actions()[0]->menu();
     EXPECT_TRUE(file->isVisible());
     EXPECT_TRUE(testing_support::sequenceIs(

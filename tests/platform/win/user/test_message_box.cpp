@@ -24,12 +24,12 @@ class MessageBoxTest : public OwnerFixture {
 protected:
 
     static void press(HWND box, Qt::Key key) {
-        QTest::keyClick(host::widgetOf(GetFocus() ? GetFocus() : box), key);
-        host::pumpMessages();
+        QTest::keyClick(user::widgetOf(GetFocus() ? GetFocus() : box), key);
+        user::pumpMessages();
     }
     static void click(HWND box, int id) {
-        QTest::mouseClick(host::widgetOf(GetDlgItem(box, id)), Qt::LeftButton);
-        host::pumpMessages();
+        QTest::mouseClick(user::widgetOf(GetDlgItem(box, id)), Qt::LeftButton);
+        user::pumpMessages();
     }
 
 };
@@ -56,13 +56,13 @@ TEST_P(MessageBoxTypeTest, HasTheButtonsOfItsTypeAndEscapeAnswersWhereItMay) {
     const TypeRow& row = GetParam();
     modal.expectModal([&](HWND box, host::ModalKind kind) {
         EXPECT_EQ(kind, host::ModalKind::MessageBox);
-        EXPECT_EQ(host::messageBoxType(box), row.type);
+        EXPECT_EQ(user::messageBoxType(box), row.type);
         int previousX = -1;
         for (int id : row.buttons) {
             HWND button = GetDlgItem(box, id);
             ASSERT_NE(button, nullptr) << id;
-            EXPECT_GT(host::widgetOf(button)->x(), previousX) << "buttons stand in a row, in order";
-            previousX = host::widgetOf(button)->x();
+            EXPECT_GT(user::widgetOf(button)->x(), previousX) << "buttons stand in a row, in order";
+            previousX = user::widgetOf(button)->x();
         }
         press(box, Qt::Key_Escape);
         if (!row.escapeAnswer) {
@@ -98,10 +98,10 @@ TEST_F(MessageBoxTest, TheIconStandsLeftOfTheText) {
     for (UINT icon : {MB_ICONEXCLAMATION, MB_ICONSTOP, MB_ICONQUESTION, MB_ICONASTERISK}) {
         SCOPED_TRACE(icon);
         modal.expectModal([&](HWND box, host::ModalKind) {
-            EXPECT_EQ(host::messageBoxType(box) & MB_ICONMASK, icon);
+            EXPECT_EQ(user::messageBoxType(box) & MB_ICONMASK, icon);
             HWND iconWindow = GetDlgItem(box, -1);
             ASSERT_NE(iconWindow, nullptr);
-            EXPECT_LT(host::widgetOf(iconWindow)->geometry().right(), host::widgetOf(GetDlgItem(box, IDC_MESSAGEBOX_TEXT))->x());
+            EXPECT_LT(user::widgetOf(iconWindow)->geometry().right(), user::widgetOf(GetDlgItem(box, IDC_MESSAGEBOX_TEXT))->x());
             EndDialog(box, IDOK);
         });
         MessageBox(owner, "text", nullptr, MB_OK | icon);
@@ -125,7 +125,7 @@ TEST_F(MessageBoxTest, IsWideEnoughForItsWholeCaption) {
         MessageBox(owner, "予期しないファイル フォーマットです。"_sj, caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
         return width;
     };
-    QFont captionFont = host::systemDialogFont();
+    QFont captionFont = user::systemDialogFont();
     captionFont.setBold(true);
     int captionNeeds = QFontMetrics(captionFont).horizontalAdvance(QString::fromStdString(longCaption)) +
                        4 * GetSystemMetrics(SM_CXSIZE);
@@ -146,7 +146,7 @@ TEST_F(MessageBoxTest, EnterAnswersWithTheDefaultButton) {
 TEST_F(MessageBoxTest, CloseAnswersCancel) {
     modal.expectModal([](HWND box, host::ModalKind) {
         SendMessage(box, WM_SYSCOMMAND, SC_CLOSE, 0);
-        host::pumpMessages();
+        user::pumpMessages();
     });
     EXPECT_EQ(MessageBox(owner, "?", "q", MB_OKCANCEL), IDCANCEL);
 }
@@ -164,11 +164,11 @@ TEST_F(MessageBoxTest, TimersKeepTickingWhileTheBoxIsOpen) {
 }
 
 TEST_F(MessageBoxTest, MessageBeepRingsTheBell) {
-    struct Bell : host::Bell {
+    struct Bell : user::Bell {
         std::vector<UINT> rings;
         void ring(UINT type) override { rings.push_back(type); }
     } bell;
-    host::setBellForTesting(&bell);
+    user::setBellForTesting(&bell);
     EXPECT_TRUE(MessageBeep(MB_ICONASTERISK));
     EXPECT_TRUE(MessageBeep(0));
     EXPECT_EQ(bell.rings, (std::vector<UINT>{MB_ICONASTERISK, 0}));

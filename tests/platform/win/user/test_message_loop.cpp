@@ -26,7 +26,7 @@ protected:
     int runLoop() {
         MSG msg;
         while (GetMessage(&msg, nullptr, 0, 0)) {
-            if (!host::filterMessage(msg)) {
+            if (!user::filterMessage(msg)) {
                 TranslateMessage(&msg);
                 DispatchMessage(&msg);
             }
@@ -61,11 +61,11 @@ TEST_F(MessageLoopTest, AModalLoopThatMeetsTheQuitEndsAndLeavesItForTheLoopOutsi
     bool modalEnded = false;
     int modalRuns = 0;
     PostMessage(hwnd, WM_USER, 0, 0);
-    host::ScopedMessageFilter startModal([&](MSG& msg) {
+    user::ScopedMessageFilter startModal([&](MSG& msg) {
         if (msg.message != WM_USER) return false;
         ++modalRuns;
         PostQuitMessage(9);
-        host::runModalLoop(nullptr, [] { return false; });
+        user::runModalLoop(nullptr, [] { return false; });
         modalEnded = true;
         return true;
     });
@@ -78,7 +78,7 @@ TEST_F(MessageLoopTest, PumpingDeliversWhatIsDueAndLeavesAPendingQuit) {
     MessageRecorder recorder;
     PostMessage(hwnd, WM_USER, 0, 0);
     PostQuitMessage(4);
-    host::pumpMessages();
+    user::pumpMessages();
     EXPECT_TRUE(sequenceIs(recorder.of(hwnd), {{WM_USER, posted}}));
     MSG msg;
     ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
@@ -104,26 +104,26 @@ TEST_F(MessageLoopTest, MessagesForDestroyedWindowsAreDropped) {
     PostMessage(other, WM_USER, 0, 0);
     DestroyWindow(other);
     MessageRecorder recorder;
-    host::pumpMessages();
+    user::pumpMessages();
     EXPECT_TRUE(recorder.of(other).empty());
 }
 
 TEST_F(MessageLoopTest, FiltersAreTriedInnermostFirstAndAConsumedMessageIsNotDispatched) {
     std::vector<std::string> tried;
-    host::ScopedMessageFilter outer([&](MSG& msg) {
+    user::ScopedMessageFilter outer([&](MSG& msg) {
         tried.push_back("outer");
         return msg.wParam == 1;
     });
     MessageRecorder recorder;
     {
-        host::ScopedMessageFilter inner([&](MSG& msg) {
+        user::ScopedMessageFilter inner([&](MSG& msg) {
             tried.push_back("inner");
             return msg.wParam == 2;
         });
         PostMessage(hwnd, WM_USER, 1, 0);
         PostMessage(hwnd, WM_USER, 2, 0);
         PostMessage(hwnd, WM_USER, 3, 0);
-        host::pumpMessages();
+        user::pumpMessages();
     }
     std::vector<std::string> expected{"inner", "outer", "inner", "inner", "outer"};
     EXPECT_EQ(tried, expected);
@@ -138,7 +138,7 @@ TEST_F(MessageLoopTest, ALoopWithNothingToDoAsksTheObserverOnAManualClock) {
         clock.set(clock.nowMs() + 1000);
     });
     MessageRecorder recorder;
-    host::ScopedMessageFilter quitAfterThree([&](MSG& msg) {
+    user::ScopedMessageFilter quitAfterThree([&](MSG& msg) {
         if (msg.message == WM_TIMER && recorder.of(hwnd, {WM_TIMER}).size() == 2) PostQuitMessage(0);
         return false;
     });

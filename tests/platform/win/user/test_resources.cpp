@@ -51,8 +51,8 @@ const ResourceSet& testResources() {
 
 class ResourcesTest : public ::testing::Test {
 protected:
-    void SetUp() override { host::setProgramResources(&testResources()); }
-    void TearDown() override { host::setProgramResources(nullptr); }
+    void SetUp() override { user::setProgramResources(&testResources()); }
+    void TearDown() override { user::setProgramResources(nullptr); }
 };
 
 struct StringCase {
@@ -77,7 +77,7 @@ TEST_F(ResourcesTest, LoadStringCopiesWhatFitsAndNeverHalfACharacter) {
     for (const StringCase& c : cases) {
         char buf[64];
         std::memset(buf, 'x', sizeof buf);
-        EXPECT_EQ(LoadString(host::programInstance(), c.id, buf, c.size), c.expectedLength)
+        EXPECT_EQ(LoadString(user::programInstance(), c.id, buf, c.size), c.expectedLength)
             << "id " << c.id << " size " << c.size;
         EXPECT_EQ(std::string(buf), c.expectedText) << "id " << c.id << " size " << c.size;
     }
@@ -85,23 +85,23 @@ TEST_F(ResourcesTest, LoadStringCopiesWhatFitsAndNeverHalfACharacter) {
 
 TEST_F(ResourcesTest, LoadStringOfAMissingStringOrNoRoomGivesZero) {
     char buf[8] = "keep";
-    EXPECT_EQ(LoadString(host::programInstance(), 9, buf, sizeof buf), 0);
-    EXPECT_EQ(LoadString(host::programInstance(), 8, buf, 0), 0);
+    EXPECT_EQ(LoadString(user::programInstance(), 9, buf, sizeof buf), 0);
+    EXPECT_EQ(LoadString(user::programInstance(), 8, buf, 0), 0);
     EXPECT_STREQ(buf, "keep");
 }
 
 TEST_F(ResourcesTest, TheProgramInstanceAndNullBothNameTheProgram) {
     char buf[8];
     EXPECT_EQ(LoadString(nullptr, 8, buf, sizeof buf), 2);
-    EXPECT_STREQ(host::findString(nullptr, 61440), "開く"_sj);
+    EXPECT_STREQ(user::findString(nullptr, 61440), "開く"_sj);
     auto* otherModule = reinterpret_cast<HINSTANCE>(std::uintptr_t{0x4242});
     EXPECT_EQ(LoadString(otherModule, 8, buf, sizeof buf), 0);
-    EXPECT_EQ(host::findString(otherModule, 8), nullptr);
+    EXPECT_EQ(user::findString(otherModule, 8), nullptr);
 }
 
 TEST_F(ResourcesTest, FindStringGivesTheStoredText) {
-    EXPECT_STREQ(host::findString(host::programInstance(), 2), "Title\nkind\n\n");
-    EXPECT_EQ(host::findString(host::programInstance(), 3), nullptr);
+    EXPECT_STREQ(user::findString(user::programInstance(), 2), "Title\nkind\n\n");
+    EXPECT_EQ(user::findString(user::programInstance(), 3), nullptr);
 }
 
 struct NameCase {
@@ -116,35 +116,35 @@ TEST_F(ResourcesTest, NamesAreNumbersOrHashNumbers) {
         {"#99999999", false},
     };
     for (const NameCase& c : cases) {
-        const DialogTemplate* found = host::findDialogTemplate(host::programInstance(), c.name);
+        const DialogTemplate* found = user::findDialogTemplate(user::programInstance(), c.name);
         EXPECT_EQ(found, c.found ? &kAboutTemplate : nullptr)
             << (IS_INTRESOURCE(c.name) ? std::to_string(LOWORD(reinterpret_cast<std::uintptr_t>(c.name))) : c.name);
     }
 }
 
 TEST_F(ResourcesTest, LoadMenuBuildsTheMenuOfTheResource) {
-    HMENU menu = LoadMenu(host::programInstance(), MAKEINTRESOURCE(2));
+    HMENU menu = LoadMenu(user::programInstance(), MAKEINTRESOURCE(2));
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(GetMenuItemCount(menu), 2);
     EXPECT_EQ(GetMenuItemID(GetSubMenu(menu, 1), 0), 102u);
-    EXPECT_EQ(LoadMenu(host::programInstance(), MAKEINTRESOURCE(3)), nullptr);
+    EXPECT_EQ(LoadMenu(user::programInstance(), MAKEINTRESOURCE(3)), nullptr);
     DestroyMenu(menu);
 }
 
 TEST_F(ResourcesTest, LoadAcceleratorsGivesTheTable) {
-    HACCEL table = LoadAccelerators(host::programInstance(), "#2");
+    HACCEL table = LoadAccelerators(user::programInstance(), "#2");
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(host::findAccelerator(table, WM_KEYDOWN, 'O', {.control = true}), 100);
-    EXPECT_EQ(host::findAccelerator(table, WM_KEYDOWN, VK_F1, {}), 102);
-    EXPECT_EQ(LoadAccelerators(host::programInstance(), "#3"), nullptr);
+    EXPECT_EQ(user::findAccelerator(table, WM_KEYDOWN, 'O', {.control = true}), 100);
+    EXPECT_EQ(user::findAccelerator(table, WM_KEYDOWN, VK_F1, {}), 102);
+    EXPECT_EQ(LoadAccelerators(user::programInstance(), "#3"), nullptr);
 }
 
 TEST_F(ResourcesTest, LoadIconGivesOneHandlePerIconAndItsPicture) {
-    HICON icon = LoadIcon(host::programInstance(), "#2");
+    HICON icon = LoadIcon(user::programInstance(), "#2");
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(LoadIcon(nullptr, MAKEINTRESOURCE(2)), icon);
 
-    QImage image = host::imageOf(icon);
+    QImage image = user::imageOf(icon);
     ASSERT_EQ(image.size(), QSize(4, 3));
     struct Pixel {
         int x, y;
@@ -161,7 +161,7 @@ TEST_F(ResourcesTest, LoadIconGivesOneHandlePerIconAndItsPicture) {
 }
 
 TEST_F(ResourcesTest, RowsThatAreMissingAreTransparent) {
-    QImage image = host::imageOf(LoadIcon(host::programInstance(), "#5"));
+    QImage image = user::imageOf(LoadIcon(user::programInstance(), "#5"));
     ASSERT_EQ(image.size(), QSize(2, 2));
     for (int y = 0; y < 2; ++y) {
         for (int x = 0; x < 2; ++x) EXPECT_EQ(qAlpha(image.pixel(x, y)), 0) << x << "," << y;
@@ -169,29 +169,29 @@ TEST_F(ResourcesTest, RowsThatAreMissingAreTransparent) {
 }
 
 TEST_F(ResourcesTest, AnIconThatIsMissingOrEmptyGivesNoHandle) {
-    EXPECT_EQ(LoadIcon(host::programInstance(), "#4"), nullptr);
-    EXPECT_EQ(LoadIcon(host::programInstance(), "#3"), nullptr);
-    EXPECT_TRUE(host::imageOf(nullptr).isNull());
+    EXPECT_EQ(LoadIcon(user::programInstance(), "#4"), nullptr);
+    EXPECT_EQ(LoadIcon(user::programInstance(), "#3"), nullptr);
+    EXPECT_TRUE(user::imageOf(nullptr).isNull());
 }
 
 TEST_F(ResourcesTest, IconsOfAnEarlierResourceSetAreGone) {
-    HICON icon = LoadIcon(host::programInstance(), "#2");
+    HICON icon = LoadIcon(user::programInstance(), "#2");
     ResourceSet other = testResources();
-    host::setProgramResources(&other);
-    EXPECT_TRUE(host::imageOf(icon).isNull());
-    HICON again = LoadIcon(host::programInstance(), "#2");
+    user::setProgramResources(&other);
+    EXPECT_TRUE(user::imageOf(icon).isNull());
+    HICON again = LoadIcon(user::programInstance(), "#2");
     EXPECT_NE(again, icon);
-    EXPECT_FALSE(host::imageOf(again).isNull());
+    EXPECT_FALSE(user::imageOf(again).isNull());
 }
 
 TEST(ResourcesWithoutSet, EveryLoaderFindsNothing) {
-    host::setProgramResources(nullptr);
+    user::setProgramResources(nullptr);
     char buf[8];
-    EXPECT_EQ(LoadString(host::programInstance(), 2, buf, sizeof buf), 0);
-    EXPECT_EQ(LoadMenu(host::programInstance(), "#2"), nullptr);
-    EXPECT_EQ(LoadAccelerators(host::programInstance(), "#2"), nullptr);
-    EXPECT_EQ(LoadIcon(host::programInstance(), "#2"), nullptr);
-    EXPECT_EQ(host::findDialogTemplate(host::programInstance(), "#100"), nullptr);
+    EXPECT_EQ(LoadString(user::programInstance(), 2, buf, sizeof buf), 0);
+    EXPECT_EQ(LoadMenu(user::programInstance(), "#2"), nullptr);
+    EXPECT_EQ(LoadAccelerators(user::programInstance(), "#2"), nullptr);
+    EXPECT_EQ(LoadIcon(user::programInstance(), "#2"), nullptr);
+    EXPECT_EQ(user::findDialogTemplate(user::programInstance(), "#100"), nullptr);
 }
 
 // A dialog that shows icon 2 beside its text, and ends at once with the code it is given.
@@ -201,7 +201,7 @@ const DialogTemplate kIconTemplate{WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SE
 
 INT_PTR endWithParam(HWND dialog, UINT message, WPARAM, LPARAM param) {
     if (message != WM_INITDIALOG) return FALSE;
-    auto* label = qobject_cast<QLabel*>(host::widgetOf(GetDlgItem(dialog, -1)));
+    auto* label = qobject_cast<QLabel*>(user::widgetOf(GetDlgItem(dialog, -1)));
     EXPECT_NE(label, nullptr);
     if (label != nullptr) {
         QImage shown = label->pixmap().toImage();
@@ -218,22 +218,22 @@ class DialogResourcesTest : public testing_support::HostFixture {
 protected:
     void SetUp() override {
         HostFixture::SetUp();
-        host::registerStandardControls();
+        user::registerStandardControls();
         set.dialogs = {{100, &kAboutTemplate}, {101, &kIconTemplate}};
-        host::setProgramResources(&set);
+        user::setProgramResources(&set);
     }
     void TearDown() override {
-        host::setProgramResources(nullptr);
+        user::setProgramResources(nullptr);
         HostFixture::TearDown();
     }
     ResourceSet set = testResources();
 };
 
 TEST_F(DialogResourcesTest, DialogsRunFromTheTemplateTheirNameFinds) {
-    EXPECT_EQ(DialogBoxParam(host::programInstance(), "#101", nullptr, endWithParam, 7), 7);
-    EXPECT_EQ(DialogBoxParam(host::programInstance(), "#102", nullptr, endWithParam, 7), -1);
-    EXPECT_EQ(CreateDialogParam(host::programInstance(), MAKEINTRESOURCE(102), nullptr, endWithParam, 0), nullptr);
-    HWND modeless = CreateDialogParam(host::programInstance(), MAKEINTRESOURCE(100), nullptr, nullptr, 0);
+    EXPECT_EQ(DialogBoxParam(user::programInstance(), "#101", nullptr, endWithParam, 7), 7);
+    EXPECT_EQ(DialogBoxParam(user::programInstance(), "#102", nullptr, endWithParam, 7), -1);
+    EXPECT_EQ(CreateDialogParam(user::programInstance(), MAKEINTRESOURCE(102), nullptr, endWithParam, 0), nullptr);
+    HWND modeless = CreateDialogParam(user::programInstance(), MAKEINTRESOURCE(100), nullptr, nullptr, 0);
     ASSERT_NE(modeless, nullptr);
     char caption[16];
     GetWindowText(modeless, caption, sizeof caption);
@@ -242,10 +242,10 @@ TEST_F(DialogResourcesTest, DialogsRunFromTheTemplateTheirNameFinds) {
 }
 
 TEST_F(DialogResourcesTest, IconOfGivesTheIconAtItsSize) {
-    QIcon icon = host::iconOf(LoadIcon(host::programInstance(), "#2"));
+    QIcon icon = user::iconOf(LoadIcon(user::programInstance(), "#2"));
     ASSERT_FALSE(icon.isNull());
     EXPECT_EQ(icon.pixmap(QSize(4, 3)).toImage().pixel(3, 0), 0xFF0000FFu);
-    EXPECT_TRUE(host::iconOf(nullptr).isNull());
+    EXPECT_TRUE(user::iconOf(nullptr).isNull());
 }
 
 // Qt keeps the pixmaps it draws in a cache: a dialog opened again must show the pixmap it
@@ -253,9 +253,9 @@ TEST_F(DialogResourcesTest, IconOfGivesTheIconAtItsSize) {
 TEST_F(DialogResourcesTest, AnIconShownAgainIsTheSamePixmap) {
     std::vector<qint64> shown;
     for (int i = 0; i < 2; ++i) {
-        HWND dialog = CreateDialogParam(host::programInstance(), MAKEINTRESOURCE(101), nullptr, nullptr, 0);
+        HWND dialog = CreateDialogParam(user::programInstance(), MAKEINTRESOURCE(101), nullptr, nullptr, 0);
         ASSERT_NE(dialog, nullptr);
-        auto* label = qobject_cast<QLabel*>(host::widgetOf(GetDlgItem(dialog, -1)));
+        auto* label = qobject_cast<QLabel*>(user::widgetOf(GetDlgItem(dialog, -1)));
         ASSERT_NE(label, nullptr);
         ASSERT_FALSE(label->pixmap().isNull());
         shown.push_back(label->pixmap().cacheKey());

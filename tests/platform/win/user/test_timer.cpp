@@ -84,9 +84,9 @@ TEST_F(TimerTest, KillTimerAndDestroyWindowEndTicks) {
 }
 
 TEST_F(TimerTest, ATestCanMakeSetTimerRefuse) {
-    host::setTimersRefusedForTesting(true);
+    user::setTimersRefusedForTesting(true);
     EXPECT_EQ(SetTimer(hwnd, 1, 1000, nullptr), 0u);
-    host::setTimersRefusedForTesting(false);
+    user::setTimersRefusedForTesting(false);
     advanceMs(1000);
     EXPECT_EQ(ticks(), 0u) << "a refused timer never ticks";
     EXPECT_EQ(SetTimer(hwnd, 1, 1000, nullptr), 1u);

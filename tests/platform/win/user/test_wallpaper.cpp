@@ -19,7 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using host::Placement;
+using desktop::Placement;
 
 constexpr std::uint32_t kBackground = 0xFFC0C0C0;
 
@@ -33,14 +33,14 @@ protected:
         test::mapDrive(temp, 'D', temp.root() + "/work");
         temp.writeFile("work/sea.bmp", test::bitmapFile24(3, 2, tellingPixels(3, 2)));
     }
-    ~WallpaperTest() override { host::setDesktopForTesting(nullptr); }
+    ~WallpaperTest() override { desktop::setDesktopForTesting(nullptr); }
 
     test::TempHost temp;
 };
 
 class RecordedWallpaperTest : public WallpaperTest {
 protected:
-    host::RecordingDesktop& desktop = host::RecordingDesktop::install();
+    test::RecordingDesktop& desktop = test::RecordingDesktop::install();
 };
 
 TEST_F(RecordedWallpaperTest, TheBitmapGoesToTheDesktopPlacedByWinIni) {
@@ -106,7 +106,7 @@ TEST_F(RecordedWallpaperTest, ADesktopThatRefusesTheWallpaperFails) {
 // The picture-file desktop, checked on the pixels of desktop.png.
 class PictureFileTest : public WallpaperTest {
 protected:
-    PictureFileTest() { host::setDesktopForTesting(host::makePictureFileDesktop()); }
+    PictureFileTest() { desktop::setDesktopForTesting(desktop::makePictureFileDesktop()); }
     std::string pictureFile() const { return temp.cache() + "/velmora/desktop.png"; }
 
     QImage desktopPicture() const {

@@ -82,7 +82,7 @@ TEST_F(WindowTest, SentAndPostedMessagesArriveAsSuch) {
     PostMessage(hwnd, WM_USER + 1, 1, 2);
     SendMessage(hwnd, WM_USER + 2, 3, 4);
     PostMessage(hwnd, WM_USER + 3, 5, 6);
-    host::pumpMessages();
+    user::pumpMessages();
     EXPECT_TRUE(sequenceIs(recorder.of(hwnd), {{WM_USER + 2, sent, 3, 4}, {WM_USER + 1, posted, 1, 2}, {WM_USER + 3, posted, 5, 6}}));
     DestroyWindow(hwnd);
     EXPECT_FALSE(PostMessage(hwnd, WM_USER, 0, 0));
@@ -99,7 +99,7 @@ TEST_F(WindowTest, TextsAreCodePage932BytesAndTheCaptionShowsThem) {
     // A short buffer holds what fits and the terminating zero.
     EXPECT_EQ(GetWindowText(hwnd, buffer, 3), 2);
     EXPECT_EQ(std::string(buffer), std::string(text, 2));
-    EXPECT_EQ(host::widgetOf(hwnd)->window()->windowTitle(), QString::fromUtf8("壁紙 - wplist"));
+    EXPECT_EQ(user::widgetOf(hwnd)->window()->windowTitle(), QString::fromUtf8("壁紙 - wplist"));
     DestroyWindow(hwnd);
 }
 
@@ -115,7 +115,7 @@ TEST_F(WindowTest, RelationsAndIdsOfChildren) {
     EXPECT_EQ(GetWindow(first, GW_HWNDNEXT), second);
     EXPECT_EQ(GetWindow(second, GW_HWNDNEXT), nullptr);
     EXPECT_EQ(GetWindow(second, GW_HWNDFIRST), first);
-    EXPECT_EQ(host::handleOf(host::widgetOf(second)), second);
+    EXPECT_EQ(user::handleOf(user::widgetOf(second)), second);
     HWND owned = CreateWindow(recordingClass(), "", WS_POPUP, 0, 0, 10, 10, first, nullptr, nullptr, nullptr);
     EXPECT_EQ(GetWindow(owned, GW_OWNER), parent);
     EXPECT_EQ(GetParent(owned), parent);
@@ -146,7 +146,7 @@ TEST_F(WindowTest, TheCreationHookSeesTheWindowBeforeItsProcedureDoes) {
     MessageRecorder recorder;
     HWND hooked = nullptr;
     std::size_t messagesBefore = 99;
-    host::hookWindowCreate([&](HWND hwnd) {
+    user::hookWindowCreate([&](HWND hwnd) {
         hooked = hwnd;
         messagesBefore = recorder.of(hwnd).size();
     });
@@ -187,7 +187,7 @@ TEST_F(WindowTest, ShowCommandsSetVisibilityStateAndActivation) {
         EXPECT_EQ(bool(IsIconic(hwnd)), row.iconic);
         EXPECT_EQ(bool(IsZoomed(hwnd)), row.zoomed);
         EXPECT_EQ(GetActiveWindow() == hwnd, row.activated);
-        QWidget* frame = host::widgetOf(hwnd)->window();
+        QWidget* frame = user::widgetOf(hwnd)->window();
         EXPECT_EQ(frame->isVisible(), row.visible);
         EXPECT_EQ(frame->isMinimized(), row.iconic);
         DestroyWindow(hwnd);
@@ -220,10 +220,10 @@ TEST_F(WindowTest, ChildrenAreVisibleOnlyWithTheirParent) {
     ShowWindow(parent, SW_SHOWNORMAL);
     EXPECT_TRUE(IsWindowVisible(child));
     EXPECT_FALSE(IsWindowVisible(hidden));
-    EXPECT_TRUE(host::widgetOf(child)->isVisible());
-    EXPECT_FALSE(host::widgetOf(hidden)->isVisible());
+    EXPECT_TRUE(user::widgetOf(child)->isVisible());
+    EXPECT_FALSE(user::widgetOf(hidden)->isVisible());
     ShowWindow(hidden, SW_SHOW);
-    EXPECT_TRUE(host::widgetOf(hidden)->isVisible());
+    EXPECT_TRUE(user::widgetOf(hidden)->isVisible());
     DestroyWindow(parent);
 }
 
@@ -234,9 +234,9 @@ TEST_F(WindowTest, EnableWindowReportsThePreviousStateAndDisablesTheWidget) {
     EXPECT_FALSE(EnableWindow(child, FALSE)) << "it was enabled";
     EXPECT_TRUE(EnableWindow(child, FALSE)) << "it was disabled";
     EXPECT_FALSE(IsWindowEnabled(child));
-    EXPECT_FALSE(host::widgetOf(child)->isEnabled());
+    EXPECT_FALSE(user::widgetOf(child)->isEnabled());
     EXPECT_TRUE(EnableWindow(child, TRUE));
-    EXPECT_TRUE(host::widgetOf(child)->isEnabled());
+    EXPECT_TRUE(user::widgetOf(child)->isEnabled());
     EXPECT_TRUE(sequenceIs(recorder.of(child, {WM_ENABLE}), {{WM_ENABLE, sent, FALSE}, {WM_ENABLE, sent, TRUE}}));
     DestroyWindow(parent);
 }
@@ -267,14 +267,14 @@ TEST_F(WindowTest, AWindowSizedFromTheMetricsGetsExactlyItsClientArea) {
     // The bar takes the space the menu was given.
     auto* bar = new QMenuBar;
     bar->addMenu(QStringLiteral("ファイル(F)"));
-    host::setMenuBar(hwnd, bar);
+    user::setMenuBar(hwnd, bar);
     EXPECT_EQ(bar->height(), GetSystemMetrics(SM_CYMENU));
     RECT after;
     GetWindowRect(hwnd, &after);
     EXPECT_EQ(after.bottom - after.top, size.cy);
     GetClientRect(hwnd, &client);
     EXPECT_EQ(client.bottom, HIWORD(units) * 20 / 8);
-    EXPECT_EQ(host::widgetOf(hwnd)->y(), GetSystemMetrics(SM_CYMENU)) << "the client area lies under the bar";
+    EXPECT_EQ(user::widgetOf(hwnd)->y(), GetSystemMetrics(SM_CYMENU)) << "the client area lies under the bar";
     DestroyWindow(hwnd);
 }
 
@@ -284,7 +284,7 @@ TEST_F(WindowTest, AMenuBarAddedLaterGrowsTheWindowAndKeepsTheClientArea) {
     RECT clientBefore;
     GetWindowRect(hwnd, &before);
     GetClientRect(hwnd, &clientBefore);
-    host::setMenuBar(hwnd, new QMenuBar);
+    user::setMenuBar(hwnd, new QMenuBar);
     RECT after;
     RECT clientAfter;
     GetWindowRect(hwnd, &after);
@@ -318,9 +318,9 @@ TEST_F(WindowTest, TheWindowManagersCloseButtonIsTheSystemMenusClose) {
     HWND hwnd = createTopLevel();
     ShowWindow(hwnd, SW_SHOWNORMAL);
     MessageRecorder recorder;
-    host::widgetOf(hwnd)->window()->close();
+    user::widgetOf(hwnd)->window()->close();
     EXPECT_TRUE(IsWindow(hwnd)) << "the window decides in WM_CLOSE, later";
-    host::pumpMessages();
+    user::pumpMessages();
     EXPECT_TRUE(sequenceIs(recorder.of(hwnd, {WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}),
                            {{WM_SYSCOMMAND, posted, SC_CLOSE}, {WM_CLOSE, sent}, {WM_DESTROY, sent}}));
     EXPECT_FALSE(IsWindow(hwnd));
@@ -340,7 +340,7 @@ LPCSTR editClass() {
         WNDCLASS wc{};
         wc.lpfnWndProc = editProc;
         wc.lpszClassName = "TestLineEdit";
-        return host::registerHostClass(wc, [](HWND, const CREATESTRUCT&, QWidget* parent) -> QWidget* {
+        return user::registerHostClass(wc, [](HWND, const CREATESTRUCT&, QWidget* parent) -> QWidget* {
             return new QLineEdit(parent);
         }) != 0;
     }();
@@ -354,11 +354,11 @@ TEST_P(KeyInputTest, KeysBecomeQueuedMessagesAndReachTheWidgetUnlessConsumed) {
     HWND parent = createTopLevel();
     HWND edit = CreateWindow(editClass(), "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, parent, nullptr, nullptr, nullptr);
     ShowWindow(parent, SW_SHOWNORMAL);
-    auto* line = static_cast<QLineEdit*>(host::widgetOf(edit));
+    auto* line = static_cast<QLineEdit*>(user::widgetOf(edit));
     MessageRecorder recorder;
     QTest::keyClicks(line, "ab");
     EXPECT_EQ(line->text(), QString()) << "nothing happens before the loop runs";
-    host::pumpMessages();
+    user::pumpMessages();
     EXPECT_TRUE(sequenceIs(recorder.of(edit, {WM_KEYDOWN, WM_KEYUP, WM_CHAR}),
                            {{WM_KEYDOWN, posted, 'A'}, {WM_CHAR, posted, 'a'}, {WM_KEYUP, posted, 'A'},
                             {WM_KEYDOWN, posted, 'B'}, {WM_CHAR, posted, 'b'}, {WM_KEYUP, posted, 'B'}}));
@@ -372,16 +372,16 @@ INSTANTIATE_TEST_SUITE_P(ConsumedOrNot, KeyInputTest, ::testing::Bool());
 TEST_F(WindowTest, KeyStateIsThatOfTheMessageAndAltMakesSystemKeys) {
     HWND parent = createTopLevel();
     HWND edit = CreateWindow(editClass(), "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, parent, nullptr, nullptr, nullptr);
-    QWidget* line = host::widgetOf(edit);
+    QWidget* line = user::widgetOf(edit);
     std::vector<std::tuple<UINT, WPARAM, bool>> seen;  // message, key, Shift down
-    host::ScopedMessageFilter watch([&](MSG& msg) {
+    user::ScopedMessageFilter watch([&](MSG& msg) {
         if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) seen.emplace_back(msg.message, msg.wParam, GetKeyState(VK_SHIFT) < 0);
         return false;
     });
     QTest::keyClick(line, Qt::Key_Tab, Qt::ShiftModifier);
     QTest::keyClick(line, Qt::Key_F, Qt::AltModifier);
     QTest::keyClick(line, Qt::Key_X);
-    host::pumpMessages();
+    user::pumpMessages();
     // The modifier keys themselves go down first, as on Windows; Alt alone is a system key too.
     std::vector<std::tuple<UINT, WPARAM, bool>> expected{{WM_KEYDOWN, VK_SHIFT, true}, {WM_KEYDOWN, VK_TAB, true},
                                                          {WM_SYSKEYDOWN, VK_MENU, false}, {WM_SYSKEYDOWN, 'F', false},
@@ -418,8 +418,8 @@ TEST_F(WindowTest, MouseButtonsOnAPlainWindowBecomeMessagesInClientCoordinates) 
     HWND child = createChild(parent, 1);
     ShowWindow(parent, SW_SHOWNORMAL);
     MessageRecorder recorder;
-    QTest::mouseClick(host::widgetOf(child), Qt::LeftButton, Qt::NoModifier, QPoint(12, 7));
-    host::pumpMessages();
+    QTest::mouseClick(user::widgetOf(child), Qt::LeftButton, Qt::NoModifier, QPoint(12, 7));
+    user::pumpMessages();
     EXPECT_TRUE(sequenceIs(recorder.of(child, {WM_LBUTTONDOWN, WM_LBUTTONUP}),
                            {{WM_LBUTTONDOWN, posted, 0x0001, MAKELPARAM(12, 7)}, {WM_LBUTTONUP, posted, 0, MAKELPARAM(12, 7)}}));
     DestroyWindow(parent);
@@ -427,22 +427,22 @@ TEST_F(WindowTest, MouseButtonsOnAPlainWindowBecomeMessagesInClientCoordinates) 
 
 TEST_F(WindowTest, AWidgetOfItsOwnWindowBelongsToNoWindow) {
     HWND hwnd = createTopLevel();
-    QWidget popup(host::widgetOf(hwnd), Qt::Popup);
+    QWidget popup(user::widgetOf(hwnd), Qt::Popup);
     QWidget inside(&popup);
-    EXPECT_EQ(host::handleOf(&inside), nullptr) << "a pop-up list or a file dialog keeps its own keys";
-    QWidget plain(host::widgetOf(hwnd));
-    EXPECT_EQ(host::handleOf(&plain), hwnd);
+    EXPECT_EQ(user::handleOf(&inside), nullptr) << "a pop-up list or a file dialog keeps its own keys";
+    QWidget plain(user::widgetOf(hwnd));
+    EXPECT_EQ(user::handleOf(&plain), hwnd);
     DestroyWindow(hwnd);
 }
 
 TEST_F(WindowTest, TheWidgetsOfADestroyedWindowGoWhenTheLoopRuns) {
     HWND hwnd = createTopLevel();
     createChild(hwnd, 1);
-    QPointer<QWidget> frame = host::widgetOf(hwnd)->window();
+    QPointer<QWidget> frame = user::widgetOf(hwnd)->window();
     DestroyWindow(hwnd);
-    EXPECT_EQ(host::widgetOf(hwnd), nullptr);
+    EXPECT_EQ(user::widgetOf(hwnd), nullptr);
     EXPECT_FALSE(frame->isVisible());
-    host::pumpMessages();
+    user::pumpMessages();
     EXPECT_TRUE(frame.isNull());
 }
 
@@ -451,12 +451,12 @@ TEST_F(WindowTest, FocusFollowsTheUserAndSendsFocusMessages) {
     HWND first = CreateWindow(editClass(), "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, parent, nullptr, nullptr, nullptr);
     HWND second = CreateWindow(editClass(), "", WS_CHILD | WS_VISIBLE, 0, 30, 100, 20, parent, nullptr, nullptr, nullptr);
     ShowWindow(parent, SW_SHOWNORMAL);
-    host::pumpMessages();
+    user::pumpMessages();
     SetFocus(first);
     ASSERT_EQ(GetFocus(), first);
     MessageRecorder recorder;
-    host::widgetOf(second)->setFocus(Qt::MouseFocusReason);
-    host::pumpMessages();
+    user::widgetOf(second)->setFocus(Qt::MouseFocusReason);
+    user::pumpMessages();
     EXPECT_EQ(GetFocus(), second);
     EXPECT_TRUE(sequenceIs(recorder.of(nullptr, {WM_SETFOCUS, WM_KILLFOCUS}),
                            {{WM_KILLFOCUS, sent, reinterpret_cast<WPARAM>(second), {}, first},
@@ -483,8 +483,8 @@ TEST_F(WindowTest, TheIconOfATopLevelWindowIsItsFramesIcon) {
     HWND hwnd = createTopLevel();
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::red);
-    host::setWindowIcon(hwnd, QIcon(pixmap));
-    EXPECT_FALSE(host::widgetOf(hwnd)->window()->windowIcon().isNull());
+    user::setWindowIcon(hwnd, QIcon(pixmap));
+    EXPECT_FALSE(user::widgetOf(hwnd)->window()->windowIcon().isNull());
     DestroyWindow(hwnd);
 }
 

@@ -25,7 +25,7 @@ using namespace testing_support;
 class ButtonTest : public ControlFixture {
 protected:
     void clickOnScreen(HWND control) {
-        QWidget* w = host::widgetOf(control);
+        QWidget* w = user::widgetOf(control);
         click(w, w->rect().center());
     }
 };
@@ -40,7 +40,7 @@ TEST_F(ButtonTest, AClickOnAPushButtonNotifiesBnClicked) {
 TEST_F(ButtonTest, SpaceOnTheFocusedPushButtonClicksIt) {
     HWND next = create("BUTTON", "NEXT", BS_PUSHBUTTON | WS_TABSTOP, 141);
     SetFocus(next);
-    key(host::widgetOf(next), Qt::Key_Space);
+    key(user::widgetOf(next), Qt::Key_Space);
     EXPECT_TRUE(sequenceIs(notifications(), {notification(next, BN_CLICKED)}));
 }
 
@@ -130,10 +130,10 @@ TEST_F(RadioGroupTest, SetCheckChangesOneButtonSilently) {
 }
 
 TEST_F(RadioGroupTest, ArrowKeysOfTheDialogManagerMoveTheCheckWithinTheGroup) {
-    host::ScopedMessageFilter dialogKeys([this](MSG& msg) { return IsDialogMessage(parent, &msg) != FALSE; });
+    user::ScopedMessageFilter dialogKeys([this](MSG& msg) { return IsDialogMessage(parent, &msg) != FALSE; });
     SetFocus(button[133]);
     recorder.clear();
-    key(host::widgetOf(button[133]), Qt::Key_Right);
+    key(user::widgetOf(button[133]), Qt::Key_Right);
     EXPECT_EQ(GetFocus(), button[134]);
     EXPECT_EQ(checked(), (std::set<int>{134, 136, 138}));
     EXPECT_TRUE(sequenceIs(notifications(), {notification(button[134], BN_CLICKED)}));
@@ -160,7 +160,7 @@ TEST_F(ButtonTest, ADoubleClickNotifiesAsTheButtonTypeDoes) {
     for (const Case& c : cases) {
         HWND h = create("BUTTON", "B", c.style, 9, 10, 10, 80, 24);
         recorder.clear();
-        doubleClick(host::widgetOf(h), host::widgetOf(h)->rect().center());
+        doubleClick(user::widgetOf(h), user::widgetOf(h)->rect().center());
         std::vector<Expected> expected;
         for (UINT code : c.codes) expected.push_back(notification(h, code));
         EXPECT_TRUE(sequenceIs(notifications(), expected)) << "style " << c.style;
@@ -204,7 +204,7 @@ TEST_F(ButtonTest, SetStyleMakesAndUnmakesTheDefaultPushButton) {
 TEST_F(ButtonTest, TheFocusedPushButtonShowsAFocusMark) {
     HWND ok = create("BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, 10, 10, 80, 28);
     HWND cancel = create("BUTTON", "取消"_sj, BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, 100, 10, 80, 28);
-    auto picture = [](HWND button) { return host::widgetOf(button)->grab().toImage(); };
+    auto picture = [](HWND button) { return user::widgetOf(button)->grab().toImage(); };
     QImage okPlain = picture(ok);
     QImage cancelPlain = picture(cancel);
     SetFocus(ok);
@@ -219,7 +219,7 @@ TEST_F(ButtonTest, TheFocusedPushButtonShowsAFocusMark) {
 // a template places inside the rectangle so stand inside the frame.
 TEST_F(ButtonTest, AGroupBoxFrameRunsThroughTheMiddleOfItsTitle) {
     HWND box = create("BUTTON", " 表示の順番 "_sj, BS_GROUPBOX, -1, 10, 10, 190, 50);
-    QWidget* w = host::widgetOf(box);
+    QWidget* w = user::widgetOf(box);
     QImage image = w->grab().toImage();
     const int right = image.width() - 4;  // a column right of the title
     const QRgb background = image.pixel(right, 0);
@@ -247,7 +247,7 @@ TEST_F(ButtonTest, TextsShowConvertedAndReadBackAsBytes) {
         char text[32];
         EXPECT_EQ(GetWindowText(h, text, sizeof text), static_cast<int>(std::strlen(c.text)));
         EXPECT_STREQ(text, c.text);
-        QWidget* w = host::widgetOf(h);
+        QWidget* w = user::widgetOf(h);
         EXPECT_EQ(w->property(c.style == BS_GROUPBOX ? "title" : "text").toString(), QString::fromUtf8(c.shown));
         DestroyWindow(h);
     }

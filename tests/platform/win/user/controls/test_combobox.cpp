@@ -173,7 +173,7 @@ TEST_F(ComboBoxTest, TheParentMayRefillTheBoxWhileItHandlesThePick) {
 }
 
 TEST_F(ComboBoxTest, AFullBoxRefusesEntriesWithErrSpace) {
-    host::setListBoxCapacityForTesting(2);
+    user::setListBoxCapacityForTesting(2);
     HWND box = createBox(kDriveBox, {"[-c-]", "[-a-]"});
     EXPECT_EQ(add(box, "[-b-]"), CB_ERRSPACE);
     EXPECT_EQ(entries(box), (std::vector<std::string>{"[-a-]", "[-c-]"}));

@@ -49,7 +49,7 @@ protected:
     // A character that no key of its own types, as an input method delivers it.
     static void typeText(QLineEdit* target, const char* utf8) {
         QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString::fromUtf8(utf8), {});
-        host::pumpMessages();
+        user::pumpMessages();
     }
     static std::string textOf(HWND edit) {
         char text[64];

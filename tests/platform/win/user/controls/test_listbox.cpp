@@ -177,7 +177,7 @@ TEST_F(ListBoxTest, SetCurSelSelectsClearsOrFailsAndNeverNotifies) {
 TEST_F(ListBoxTest, AFocusedNewBoxStillHasNoSelection) {
     HWND box = createBox(LBS_NOTIFY, kFive);
     SetFocus(box);
-    host::pumpMessages();
+    user::pumpMessages();
     EXPECT_EQ(SendMessage(box, LB_GETCURSEL, 0, 0), LB_ERR);
 }
 
@@ -213,7 +213,7 @@ TEST_F(ListBoxTest, TextOfAMissingEntryFails) {
 }
 
 TEST_F(ListBoxTest, AFullBoxRefusesEntriesWithErrSpace) {
-    host::setListBoxCapacityForTesting(3);
+    user::setListBoxCapacityForTesting(3);
     for (DWORD style : {DWORD{0}, LBS_SORT}) {
         HWND box = createBox(style, {"a", "b", "c"});
         EXPECT_EQ(add(box, "d"), LB_ERRSPACE);

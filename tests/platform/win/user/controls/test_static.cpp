@@ -19,7 +19,7 @@ using namespace testing_support;
 class StaticTest : public ControlFixture {
 protected:
     void TearDown() override {
-        host::setStaticIconLoader(nullptr);
+        user::setStaticIconLoader(nullptr);
         ControlFixture::TearDown();
     }
     QLabel* label(HWND control) const { return widget<QLabel>(control); }
@@ -57,7 +57,7 @@ TEST_F(StaticTest, SetWindowTextChangesWhatItShows) {
 
 TEST_F(StaticTest, AnIconStaticShowsTheIconItsTextNames) {
     std::vector<std::string> asked;
-    host::setStaticIconLoader([&asked](HINSTANCE, LPCSTR name) {
+    user::setStaticIconLoader([&asked](HINSTANCE, LPCSTR name) {
         asked.emplace_back(name);
         QPixmap red(32, 32);
         red.fill(Qt::red);
