@@ -2,7 +2,9 @@
 // boxes as the editor makes it (the bitmaps, the subdirectories, the drives) in its own
 // dialog, on entering a folder of 10,000 bitmaps and a few subdirectories from another one.
 // The folders were made a few seconds before, as a user's folders were made long before.
+#include "platform/win/kernel/dir_listing.h"
 #include "platform/win/kernel/dos.h"
+#include "platform/win/user/controls/control_messages.h"
 #include "platform/win/user/dlg_dir_list.h"
 #include "platform/win/user/window.h"
 #include "res/resource.h"

@@ -1,6 +1,7 @@
 // How fast list boxes fill: a sorted box with 10,000 file names in scrambled order and
 // mixed case (each LB_ADDSTRING a binary search), and an unsorted box filled to its
 // capacity of 32,767 entries.
+#include "platform/win/user/controls/control_messages.h"
 #include "platform/win/user/window.h"
 #include "platform/win/user/window_host.h"
 

@@ -2,6 +2,7 @@
 #include "res/velmora_resources.h"
 
 #include "platform/afx/afx_res.h"
+#include "platform/win/user/accel.h"
 
 namespace {
 

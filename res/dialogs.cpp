@@ -3,6 +3,9 @@
 #include "res/velmora_resources.h"
 
 #include "platform/win/text/sjis_literal.h"
+#include "platform/win/user/controls/control_messages.h"
+#include "platform/win/user/message_box.h"
+#include "platform/win/user/window_styles.h"
 #include "res/resource.h"
 
 namespace {

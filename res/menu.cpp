@@ -4,6 +4,7 @@
 
 #include "platform/afx/afx_res.h"
 #include "platform/win/text/sjis_literal.h"
+#include "platform/win/user/menu.h"
 #include "res/resource.h"
 
 const std::vector<MenuItemResource>& VelmoraMainMenu() {

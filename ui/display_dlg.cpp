@@ -1,5 +1,6 @@
 #include "ui/display_dlg.h"
 
+#include "platform/win/user/controls/control_messages.h"
 #include "res/resource.h"
 #include "ui/period_text.h"
 

@@ -1,5 +1,7 @@
 #include "ui/edit_list_dlg.h"
 
+#include "platform/win/kernel/dir_listing.h"
+#include "platform/win/user/controls/control_messages.h"
 #include "res/resource.h"
 
 #include <cctype>

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/afx/afx_string.h"
+#include "platform/win/user/message_box.h"
 #include "platform/win/win_types.h"
 
 // Without an icon in nType, OK and OK/Cancel boxes get the exclamation icon and Yes/No and

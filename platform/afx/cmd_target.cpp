@@ -1,4 +1,5 @@
 #include "platform/afx/cmd_target.h"
+#include "platform/win/user/messages.h"
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 

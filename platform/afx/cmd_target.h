@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/afx/object.h"
+#include "platform/win/user/window_styles.h"
 #include "platform/win/win_types.h"
 
 class CCmdTarget;

@@ -2,6 +2,7 @@
 
 #include "platform/afx/win_app.h"
 #include "platform/win/user/dialog.h"
+#include "platform/win/user/message_box.h"
 #include "platform/win/user/resources.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)

@@ -6,8 +6,10 @@
 #include "platform/afx/safe_save.h"
 #include "platform/afx/view.h"
 #include "platform/afx/win_app.h"
+#include "platform/win/commdlg/file_dialog.h"
 #include "platform/win/kernel/dos.h"
 #include "platform/win/text/cp932.h"
+#include "platform/win/user/message_box.h"
 
 #include <algorithm>
 #include <iterator>

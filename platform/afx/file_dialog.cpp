@@ -2,6 +2,7 @@
 
 #include "platform/win/commdlg/file_dialog.h"
 #include "platform/win/text/cp932.h"
+#include "platform/win/user/message_box.h"
 
 IMPLEMENT_DYNAMIC(CFileDialog, CDialog)
 

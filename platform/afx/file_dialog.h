@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/afx/dialog.h"
+#include "platform/win/commdlg/file_dialog.h"
 
 class CFileDialog : public CDialog {
     DECLARE_DYNAMIC(CFileDialog)

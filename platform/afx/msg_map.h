@@ -8,6 +8,8 @@
 #pragma once
 
 #include "platform/afx/cmd_target.h"
+#include "platform/win/user/controls/control_messages.h"
+#include "platform/win/user/messages.h"
 
 #include <type_traits>
 

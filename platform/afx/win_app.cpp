@@ -5,9 +5,11 @@
 #include "platform/afx/document.h"
 #include "platform/afx/file_dialog.h"
 #include "platform/afx/frame_wnd.h"
+#include "platform/win/commdlg/file_dialog.h"
 #include "platform/win/kernel/dos.h"
 #include "platform/win/kernel/profile.h"
 #include "platform/win/text/cp932.h"
+#include "platform/win/user/message_box.h"
 #include "platform/win/user/resources.h"
 #include "platform/win/user/window_host.h"
 

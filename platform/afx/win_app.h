@@ -5,6 +5,8 @@
 
 #include "platform/afx/afx_string.h"
 #include "platform/afx/msg_map.h"
+#include "platform/win/user/messages.h"
+#include "platform/win/user/window_styles.h"
 
 #include <string>
 #include <vector>

@@ -5,6 +5,7 @@
 
 #include "platform/afx/afx_string.h"
 #include "platform/afx/msg_map.h"
+#include "platform/win/user/message_box.h"
 #include "platform/win/user/window.h"
 
 using LPCREATESTRUCT = CREATESTRUCT*;

@@ -6,6 +6,7 @@
 #include "app/velmora_app.h"
 #include "core/velmora_doc.h"
 #include "platform/afx/safe_save.h"
+#include "platform/win/commdlg/file_dialog.h"
 #include "res/resource.h"
 #include "tests/app/velmora_fixture.h"
 #include "tests/support/bitmap_files.h"

@@ -3,6 +3,9 @@
 #include "platform/afx/afx_res.h"
 #include "platform/win/text/cp932.h"
 #include "platform/win/text/sjis_literal.h"
+#include "platform/win/user/controls/control_messages.h"
+#include "platform/win/user/menu.h"
+#include "platform/win/user/window_styles.h"
 #include "res/resource.h"
 
 #include <QColor>

@@ -1,7 +1,9 @@
 #include "tests/support/framework_app.h"
 
 #include "platform/afx/exception.h"
+#include "platform/win/user/accel.h"
 #include "platform/win/user/dialog.h"
+#include "platform/win/user/menu.h"
 
 namespace framework_test {
 namespace {

@@ -9,6 +9,17 @@
 #include <string_view>
 #include <vector>
 
+// Directory listing attributes.
+constexpr UINT DDL_READWRITE = 0x0000;
+constexpr UINT DDL_READONLY = 0x0001;
+constexpr UINT DDL_HIDDEN = 0x0002;
+constexpr UINT DDL_SYSTEM = 0x0004;
+constexpr UINT DDL_DIRECTORY = 0x0010;
+constexpr UINT DDL_ARCHIVE = 0x0020;
+constexpr UINT DDL_POSTMSGS = 0x2000;
+constexpr UINT DDL_DRIVES = 0x4000;
+constexpr UINT DDL_EXCLUSIVE = 0x8000;
+
 // The entries for a DOS wildcard ("*.bmp", "*.*") and DDL_ attributes. Without
 // DDL_EXCLUSIVE, ordinary files are listed besides the kinds asked for; with it, only
 // those kinds. Read-only files (whose mode gives this user no write permission) need

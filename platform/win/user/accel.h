@@ -2,9 +2,17 @@
 // WM_COMMAND for the window, as the message loop applies it before dispatching.
 #pragma once
 
+#include "platform/win/user/messages.h"
 #include "platform/win/user/resources.h"
 
 #include <optional>
+
+// Accelerators.
+constexpr BYTE FVIRTKEY = 0x01;
+constexpr BYTE FNOINVERT = 0x02;
+constexpr BYTE FSHIFT = 0x04;
+constexpr BYTE FCONTROL = 0x08;
+constexpr BYTE FALT = 0x10;
 
 // The table ends at the entry marked ACCEL_END, or after `count` entries.
 HACCEL CreateAcceleratorTable(const AccelResource* entries, int count);

@@ -2,6 +2,7 @@
 // units of the template's font, WM_INITDIALOG and the first focus, and the modal run.
 #include "platform/win/user/dialog.h"
 
+#include "platform/win/user/controls/control_messages.h"
 #include "platform/win/user/dialog_font.h"
 #include "platform/win/user/message_queue.h"
 #include "platform/win/user/modal_dialog.h"

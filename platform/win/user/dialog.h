@@ -2,6 +2,7 @@
 // modal creation, the dialog manager's keyboard rules and the dialog item helpers.
 #pragma once
 
+#include "platform/win/user/messages.h"
 #include "platform/win/win_types.h"
 
 #include <vector>

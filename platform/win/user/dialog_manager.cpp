@@ -1,5 +1,6 @@
 // The dialog manager: the keyboard rules of dialogs and the default dialog procedure.
 // Controls say which keys they keep through WM_GETDLGCODE.
+#include "platform/win/user/controls/control_messages.h"
 #include "platform/win/user/dialog.h"
 #include "platform/win/user/message_box.h"
 #include "platform/win/user/window_object.h"

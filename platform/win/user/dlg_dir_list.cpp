@@ -4,6 +4,7 @@
 
 #include "platform/win/kernel/dir_listing.h"
 #include "platform/win/kernel/dos.h"
+#include "platform/win/user/controls/control_messages.h"
 #include "platform/win/user/dialog.h"
 #include "platform/win/user/window.h"
 

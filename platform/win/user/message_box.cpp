@@ -5,6 +5,7 @@
 
 #include "platform/win/host/qt_text.h"
 #include "platform/win/text/sjis_literal.h"
+#include "platform/win/user/controls/control_messages.h"
 #include "platform/win/user/dialog_font.h"
 #include "platform/win/user/modal_dialog.h"
 #include "platform/win/user/window_host.h"

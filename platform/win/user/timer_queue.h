@@ -1,6 +1,7 @@
 // The inside of timers, for the message queue and window destruction.
 #pragma once
 
+#include "platform/win/user/messages.h"
 #include "platform/win/win_types.h"
 
 #include <cstdint>

@@ -3,6 +3,8 @@
 // a window is sized by. Window texts are code page 932 byte strings.
 #pragma once
 
+#include "platform/win/user/messages.h"
+#include "platform/win/user/window_styles.h"
 #include "platform/win/win_types.h"
 
 #include <cstdint>

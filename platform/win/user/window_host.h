@@ -2,6 +2,8 @@
 // the widget of each new window, and how handles, widgets and the running loops meet.
 #pragma once
 
+#include "platform/win/user/messages.h"
+#include "platform/win/user/window_styles.h"
 #include "platform/win/win_types.h"
 
 #include <functional>

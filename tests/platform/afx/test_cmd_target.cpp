@@ -1,6 +1,7 @@
 // Message maps of plain command targets: lookup by message, code and id, the most derived
 // map first, handlers that decline, and probing for a handler without calling it.
 #include "platform/afx/msg_map.h"
+#include "platform/win/user/messages.h"
 
 #include <gtest/gtest.h>
 

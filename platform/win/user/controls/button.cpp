@@ -1,6 +1,7 @@
 // The button class: push and default push buttons, radio buttons (auto radio buttons check
 // themselves and clear the rest of their WS_GROUP group) and group boxes, on Qt's buttons.
 #include "platform/win/host/qt_text.h"
+#include "platform/win/user/controls/control_messages.h"
 #include "platform/win/user/controls/control_support.h"
 #include "platform/win/user/dialog.h"
 #include "platform/win/user/window.h"

@@ -3,6 +3,7 @@
 // notifies CBN_SELCHANGE when the user picks another entry and never when a message
 // selects one.
 #include "platform/win/user/controls/box_entries.h"
+#include "platform/win/user/controls/control_messages.h"
 #include "platform/win/user/controls/control_support.h"
 #include "platform/win/user/window.h"
 

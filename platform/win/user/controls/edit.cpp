@@ -3,6 +3,7 @@
 // notifies EN_UPDATE and then EN_CHANGE, as Windows does.
 #include "platform/win/host/qt_text.h"
 #include "platform/win/text/cp932.h"
+#include "platform/win/user/controls/control_messages.h"
 #include "platform/win/user/controls/control_support.h"
 #include "platform/win/user/window.h"
 

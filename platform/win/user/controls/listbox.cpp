@@ -2,6 +2,7 @@
 // LBS_SORT, single selection or LBS_EXTENDEDSEL, with the list box messages of Windows 3.1
 // and the notifications of LBS_NOTIFY.
 #include "platform/win/user/controls/box_entries.h"
+#include "platform/win/user/controls/control_messages.h"
 #include "platform/win/user/controls/control_support.h"
 #include "platform/win/user/window.h"
 

@@ -1,6 +1,7 @@
 // The static class on a QLabel: text aligned by SS_LEFT, SS_CENTER or SS_RIGHT and wrapped
 // at words as Windows does, or, with SS_ICON, the icon its text names.
 #include "platform/win/host/qt_text.h"
+#include "platform/win/user/controls/control_messages.h"
 #include "platform/win/user/controls/control_support.h"
 #include "platform/win/user/controls/controls.h"
 #include "platform/win/user/window.h"

@@ -3,6 +3,7 @@
 #include "platform/win/user/dialog.h"
 
 #include "platform/win/text/sjis_literal.h"
+#include "platform/win/user/controls/control_messages.h"
 #include "platform/win/user/message_box.h"
 #include "platform/win/user/timer.h"
 #include "platform/win/user/window.h"

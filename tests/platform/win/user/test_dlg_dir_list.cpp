@@ -3,8 +3,10 @@
 // path part of the pattern into its directory, and leaves everything alone when it cannot.
 #include "platform/win/user/dlg_dir_list.h"
 
+#include "platform/win/kernel/dir_listing.h"
 #include "platform/win/kernel/dos.h"
 #include "platform/win/text/sjis_literal.h"
+#include "platform/win/user/controls/control_messages.h"
 #include "platform/win/user/window.h"
 #include "tests/support/control_fixture.h"
 #include "tests/support/temp_host.h"

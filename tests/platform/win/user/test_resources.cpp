@@ -5,6 +5,7 @@
 #include "platform/win/user/dialog.h"
 #include "platform/win/user/menu.h"
 
+#include "platform/win/user/controls/control_messages.h"
 #include "platform/win/user/controls/controls.h"
 #include "platform/win/user/window.h"
 #include "platform/win/user/window_host.h"

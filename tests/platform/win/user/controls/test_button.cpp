@@ -2,8 +2,10 @@
 // WS_GROUP groups, BM_SETCHECK, double-clicks, Space and the arrow keys of the dialog
 // manager, dialog codes by type, BM_SETSTYLE, texts and group boxes.
 #include "platform/win/text/sjis_literal.h"
+#include "platform/win/user/controls/control_messages.h"
 #include "platform/win/user/controls/controls.h"
 #include "platform/win/user/dialog.h"
+#include "platform/win/user/message_box.h"
 #include "platform/win/user/window.h"
 #include "tests/support/control_fixture.h"
 

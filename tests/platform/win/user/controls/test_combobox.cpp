@@ -1,6 +1,7 @@
 // Combo boxes as drop-down lists: sorted insertion, the entry messages and their errors,
 // CB_SETCURSEL without a notification, and CBN_SELCHANGE on a user's pick only, also when
 // the parent refills the box while it handles the pick.
+#include "platform/win/user/controls/control_messages.h"
 #include "platform/win/user/controls/controls.h"
 #include "platform/win/user/window.h"
 #include "tests/support/control_fixture.h"

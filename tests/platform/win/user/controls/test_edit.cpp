@@ -2,6 +2,7 @@
 // SetWindowText, with the new text readable while the parent handles them; texts in code
 // page 932, characters it cannot hold refused, and the styles of the box.
 #include "platform/win/text/sjis_literal.h"
+#include "platform/win/user/controls/control_messages.h"
 #include "platform/win/user/controls/controls.h"
 #include "platform/win/user/window.h"
 #include "tests/support/control_fixture.h"

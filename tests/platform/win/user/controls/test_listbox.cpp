@@ -2,6 +2,7 @@
 // messages and their errors, the capacity, single and extended selection by mouse, keyboard
 // and LB_SELITEMRANGE, and the notifications a user's actions (and only those) send.
 #include "platform/win/text/sjis_literal.h"
+#include "platform/win/user/controls/control_messages.h"
 #include "platform/win/user/controls/controls.h"
 #include "platform/win/user/window.h"
 #include "tests/support/control_fixture.h"

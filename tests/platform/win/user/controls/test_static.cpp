@@ -1,6 +1,7 @@
 // Statics: text shown converted and aligned by style, SetWindowText, and icon statics that
 // show the icon their text names through the loader hook, at the size of an icon.
 #include "platform/win/text/sjis_literal.h"
+#include "platform/win/user/controls/control_messages.h"
 #include "platform/win/user/controls/controls.h"
 #include "platform/win/user/window.h"
 #include "tests/support/control_fixture.h"
