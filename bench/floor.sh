@@ -9,5 +9,5 @@ cd "$(dirname "$0")/.."
 
 tools/setup.sh --bench >/dev/null
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-release -j "$(nproc)" --target velmora minimal_qt bench_edit_list bench_list_file
+cmake --build build-release -j 8 --target velmora minimal_qt fair_qt floor_change bench_edit_list bench_list_file
 exec python3 bench/floor.py build-release "$@"

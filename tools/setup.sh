@@ -12,7 +12,7 @@ packages=(
   qt6-base-dev libgl-dev
   qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
-  libx11-dev libxrandr-dev libpng-dev libxres-dev
+  libx11-dev libxext-dev libxrandr-dev libpng-dev libxres-dev
   fonts-vlgothic
   xvfb xauth xfonts-base x11-utils dbus-daemon
 )
@@ -30,8 +30,9 @@ desktop_packages=(
   sway swaybg grim qt6-wayland
   plasma-workspace plasma-desktop
 )
-# The anchors of the whole-process figures, a window manager and the script's interpreter.
-bench_packages=(feh openbox python3)
+# The anchors of the whole-process figures, a window manager, the script's interpreter and
+# the tracer that counts its polls.
+bench_packages=(feh openbox python3 strace)
 # clang 16: Debian's clang 14 crashes on the compile-time Shift-JIS literals.
 sanitize_packages=(clang-16 libclang-rt-16-dev)
 for arg in "$@"; do
