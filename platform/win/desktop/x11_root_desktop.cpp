@@ -3,10 +3,14 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/win/desktop/compose.h"
@@ -43,8 +47,8 @@ unsigned long channel(std::uint32_t value, unsigned long mask) {
     return wide << shift;
 }
 
-// Rows of the desktop go to the server in strips of this many, each through one image of
-// the screen's visual: the decoded bitmap stays the change's only screen-sized picture.
+// Rows of the desktop go to the server 64 at a time, through images of the screen's visual
+// that every strip reuses: the decoded bitmap stays the change's only screen-sized picture.
 constexpr int kStripRows = 64;
 
 bool trueColour(Display* display, int screen) {
@@ -52,21 +56,116 @@ bool trueColour(Display* display, int screen) {
     return visual->c_class == TrueColor || visual->c_class == DirectColor;
 }
 
+// The images the strips are drawn in. Where the server has MIT-SHM and can attach Velmora's
+// memory (a local server), two images of half a strip share one segment, which the server
+// reads in place while the other is drawn; elsewhere (a remote display), one image of a
+// strip goes in the requests themselves.
+class StripImages {
+public:
+    StripImages(Display* display, int screen, int width) : m_display(display) {
+        if (!attachShared(screen, width)) {
+            m_images[0] = XCreateImage(display, DefaultVisual(display, screen), unsigned(DefaultDepth(display, screen)),
+                                       ZPixmap, 0, nullptr, unsigned(width), kStripRows, 32, 0);
+            if (m_images[0]) {
+                m_plain.resize(std::size_t(m_images[0]->bytes_per_line) * kStripRows);
+                m_images[0]->data = m_plain.data();
+                m_count = 1;
+            }
+        }
+    }
+    StripImages(const StripImages&) = delete;
+    StripImages& operator=(const StripImages&) = delete;
+    ~StripImages() {
+        if (m_count == 2) {
+            XSync(m_display, False);  // the server is done reading
+            XShmDetach(m_display, &m_segment);
+            XSync(m_display, False);
+            shmdt(m_segment.shmaddr);
+        }
+        for (XImage* image : m_images) {
+            if (!image) continue;
+            image->data = nullptr;  // the memory is ours
+            XDestroyImage(image);
+        }
+    }
+
+    // The images there are, each of rows() rows; none when the visual's format cannot be had.
+    int count() const { return m_count; }
+    int rows() const { return m_count == 2 ? kStripRows / 2 : kStripRows; }
+    // What every image's pixels look like.
+    const XImage& format() const { return *m_images[0]; }
+    // The image for the next part of the desktop, once the server has read what it held.
+    XImage* next() {
+        if (m_count == 2 && m_used >= 2 && m_used % 2 == 0) XSync(m_display, False);
+        return m_images[m_used++ % m_count];
+    }
+    void put(Pixmap pixmap, GC gc, XImage* image, int top, int rows) {
+        if (m_count == 2) {
+            XShmPutImage(m_display, pixmap, gc, image, 0, 0, 0, top, unsigned(image->width), unsigned(rows), False);
+        } else {
+            XPutImage(m_display, pixmap, gc, image, 0, 0, 0, top, unsigned(image->width), unsigned(rows));
+        }
+    }
+
+private:
+    bool attachShared(int screen, int width) {
+        if (!XShmQueryExtension(m_display)) return false;
+        Visual* visual = DefaultVisual(m_display, screen);
+        const auto depth = unsigned(DefaultDepth(m_display, screen));
+        for (XImage*& image : m_images) {
+            image = XShmCreateImage(m_display, visual, depth, ZPixmap, nullptr, &m_segment, unsigned(width), kStripRows / 2);
+            if (!image) return dropShared();
+        }
+        const std::size_t half = std::size_t(m_images[0]->bytes_per_line) * (kStripRows / 2);
+        m_segment.shmid = shmget(IPC_PRIVATE, 2 * half, IPC_CREAT | 0600);
+        if (m_segment.shmid < 0) return dropShared();
+        m_segment.shmaddr = static_cast<char*>(shmat(m_segment.shmid, nullptr, 0));
+        m_segment.readOnly = True;
+        // A server that cannot reach the segment (another machine's) refuses the attach.
+        const bool wasFailed = std::exchange(g_failed, false);
+        const bool attached = m_segment.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(m_display, &m_segment) &&
+                              (XSync(m_display, False), !g_failed);
+        g_failed = wasFailed;
+        // The segment goes with the last detach, whatever ends the program.
+        shmctl(m_segment.shmid, IPC_RMID, nullptr);
+        if (!attached) {
+            if (m_segment.shmaddr != reinterpret_cast<char*>(-1)) shmdt(m_segment.shmaddr);
+            return dropShared();
+        }
+        m_images[0]->data = m_segment.shmaddr;
+        m_images[1]->data = m_segment.shmaddr + half;
+        m_count = 2;
+        return true;
+    }
+    bool dropShared() {
+        for (XImage*& image : m_images) {
+            if (image) XDestroyImage(image);
+            image = nullptr;
+        }
+        return false;
+    }
+
+    Display* m_display;
+    XShmSegmentInfo m_segment{};
+    std::vector<char> m_plain;
+    XImage* m_images[2] = {nullptr, nullptr};
+    int m_count = 0;
+    int m_used = 0;
+};
+
 // Draws the desktop into the pixmap, strip by strip; false when the server's image format
 // cannot be had.
 bool putDesktop(Display* display, int screen, Pixmap pixmap, const DesktopRows& desktop) {
-    const int depth = DefaultDepth(display, screen);
-    XImage* image = XCreateImage(display, DefaultVisual(display, screen), unsigned(depth), ZPixmap, 0, nullptr,
-                                 unsigned(desktop.width()), kStripRows, 32, 0);
-    if (!image) return false;
-    std::vector<char> storage(std::size_t(image->bytes_per_line) * kStripRows);
-    image->data = storage.data();
-    const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 &&
-                        image->blue_mask == 0xFF && image->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
+    StripImages images(display, screen, desktop.width());
+    if (images.count() == 0) return false;
+    const XImage& format = images.format();
+    const bool direct = format.bits_per_pixel == 32 && format.red_mask == 0xFF0000 && format.green_mask == 0xFF00 &&
+                        format.blue_mask == 0xFF && format.byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
     std::vector<std::uint32_t> row(direct ? 0 : std::size_t(desktop.width()));
     GC gc = XCreateGC(display, pixmap, 0, nullptr);
-    for (int top = 0; top < desktop.height(); top += kStripRows) {
-        const int rows = std::min(kStripRows, desktop.height() - top);
+    for (int top = 0; top < desktop.height(); top += images.rows()) {
+        XImage* image = images.next();
+        const int rows = std::min(images.rows(), desktop.height() - top);
         for (int y = 0; y < rows; ++y) {
             if (direct) {
                 desktop.draw(top + y, reinterpret_cast<std::uint32_t*>(image->data + std::size_t(y) * image->bytes_per_line));
@@ -79,11 +178,9 @@ bool putDesktop(Display* display, int screen, Pixmap pixmap, const DesktopRows& 
                           channel(p >> 16, image->red_mask) | channel(p >> 8, image->green_mask) | channel(p, image->blue_mask));
             }
         }
-        XPutImage(display, pixmap, gc, image, 0, 0, 0, top, unsigned(desktop.width()), unsigned(rows));
+        images.put(pixmap, gc, image, top, rows);
     }
     XFreeGC(display, gc);
-    image->data = nullptr;  // the storage is ours
-    XDestroyImage(image);
     return true;
 }
 

@@ -10,12 +10,14 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace desktop::test {
 
 class PrivateXServer {
 public:
-    explicit PrivateXServer(const std::string& screen) {
+    // screen as WxHxD; options go to Xvfb after the usual ones (e.g. -extension NAME).
+    explicit PrivateXServer(const std::string& screen, const std::vector<std::string>& options = {}) {
         int ready[2];
         if (::pipe(ready) != 0) return;
         m_pid = ::fork();
@@ -28,8 +30,12 @@ public:
             const std::string fd = std::to_string(ready[1]);
             // -noreset: without it the server starts over when its last client leaves, and a
             // test connecting right then is refused.
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-nolisten", "tcp", "-screen", "0", screen.c_str(),
-                     static_cast<char*>(nullptr));
+            std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-noreset", "-nolisten", "tcp", "-screen", "0", screen};
+            args.insert(args.end(), options.begin(), options.end());
+            std::vector<char*> argv;
+            for (auto& arg : args) argv.push_back(arg.data());
+            argv.push_back(nullptr);
+            ::execvp("Xvfb", argv.data());
             ::_exit(127);
         }
         ::close(ready[1]);

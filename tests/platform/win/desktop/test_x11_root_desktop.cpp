@@ -10,6 +10,7 @@
 
 #include "x_probe.h"
 
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/Xrandr.h>
 
 namespace desktop::test {
@@ -147,6 +148,26 @@ TEST_F(X11RootDesktopTest, CentresOnEachMonitor) {
             const int origin = x < 120 ? 50 : 150;
             const bool inside = x >= origin && x < origin + 20 && y >= 45 && y < 55;
             ASSERT_EQ(at(shown, x, y), inside ? at(picture, x - origin, y - 45) : kDesktopColour) << x << "," << y;
+        }
+}
+
+TEST_F(X11RootDesktopTest, AServerWithoutSharedMemoryGetsTheSamePicture) {
+    // Where the server cannot read Velmora's memory, the strips go in the requests; the
+    // desktop is taller than several strips, so each of them is put at its place.
+    PrivateXServer plain("200x300x24", {"-extension", "MIT-SHM"});
+    ASSERT_FALSE(plain.name().empty());
+    Display* other = XOpenDisplay(plain.name().c_str());
+    ASSERT_NE(other, nullptr);
+    EXPECT_FALSE(XShmQueryExtension(other));
+    const gdi::Picture picture = pattern(60, 250, 3);
+    const bool ok = X11RootDesktop(plain.name()).setWallpaper(picture, Placement::Centred);
+    const gdi::Picture shown = readPixels(other, DefaultRootWindow(other), 200, 300);
+    XCloseDisplay(other);
+    ASSERT_TRUE(ok);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const bool inside = x >= 70 && x < 130 && y >= 25 && y < 275;
+            ASSERT_EQ(at(shown, x, y), inside ? at(picture, x - 70, y - 25) : kDesktopColour) << x << "," << y;
         }
 }
 
