@@ -54,12 +54,16 @@ void BM_PostAndPump(benchmark::State& state) {
 }
 BENCHMARK(BM_PostAndPump)->Arg(1)->Arg(100);
 
-// A GetMessage loop with one 20 ms timer on the real clock: the counter is how many times
-// the loop blocked per tick.
+// A GetMessage loop with one 20 ms timer on the real clock: the counters are how many times
+// the loop blocked per tick, and how many passes of Qt's loop it made per tick (each a poll).
 void BM_IdleLoopWakeUps(benchmark::State& state) {
     HWND hwnd = makeWindow();
     long blocks = 0;
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&blocks] { ++blocks; });
+    long passes = 0;
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    const QMetaObject::Connection counters[] = {
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&blocks] { ++blocks; }),
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&passes] { ++passes; })};
     long ticks = 0;
     for (auto _ : state) {
         SetTimer(hwnd, 1, 20, nullptr);
@@ -71,7 +75,8 @@ void BM_IdleLoopWakeUps(benchmark::State& state) {
         KillTimer(hwnd, 1);
     }
     state.counters["blocks_per_tick"] = static_cast<double>(blocks) / static_cast<double>(ticks);
-    QObject::disconnect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, nullptr, nullptr);
+    state.counters["passes_per_tick"] = static_cast<double>(passes) / static_cast<double>(ticks);
+    for (const auto& counter : counters) QObject::disconnect(counter);
     DestroyWindow(hwnd);
 }
 BENCHMARK(BM_IdleLoopWakeUps)->Iterations(5)->Unit(benchmark::kMillisecond);

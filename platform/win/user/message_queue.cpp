@@ -49,7 +49,6 @@ std::vector<const std::function<bool(MSG&)>*> g_filters;
 // True when Qt's events were just processed (a pass or a wait) and no window or timer
 // procedure has run since: the next pass would find only what arrived in the last few
 // microseconds, which the next wait takes at once, so on a real clock it is left out once.
-// An idle tick then runs Qt's loop once, in the wait, and once after the dispatch.
 bool g_hostEventsFresh = false;
 
 bool inRange(UINT message, UINT filterMin, UINT filterMax) {
@@ -99,6 +98,15 @@ void processHostEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     g_hostEventsFresh = true;
+}
+
+void processHostEventsBeforeLook(HWND hwnd, UINT filterMin, UINT filterMax, bool withQuit) {
+    MSG msg;
+    if (host::currentClock().isReal() && !takeMessage(&msg, hwnd, filterMin, filterMax, false, withQuit)) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return;
+    }
+    processHostEvents();
 }
 
 bool takeMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, bool remove, bool withQuit) {
@@ -220,7 +228,7 @@ void runModalLoop(HWND modalWindow, const std::function<bool()>& ended, const st
     }
     started();
     while (!ended()) {
-        processHostEvents();
+        processHostEventsBeforeLook(nullptr, 0, 0, true);
         if (ended()) break;
         MSG msg;
         if (!takeMessage(&msg, nullptr, 0, 0, true, true)) {
@@ -265,7 +273,7 @@ void PostQuitMessage(int exitCode) {
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     for (;;) {
-        user::processHostEvents();
+        user::processHostEventsBeforeLook(hwnd, filterMin, filterMax, true);
         if (user::takeMessage(msg, hwnd, filterMin, filterMax, true, true)) return msg->message != WM_QUIT;
         user::waitForMessages();
     }
