@@ -1,13 +1,16 @@
 #include "platform/win/gdi/bitmap.h"
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
-#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace gdi {
 namespace {
@@ -27,7 +30,8 @@ std::uint32_t le32(const std::uint8_t* p) {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-// Buffered reading of a regular file, where every read says whether the bytes were there.
+// Plain reads of a regular file through one buffer that serves the whole file, where every
+// read says whether the bytes were there. Reads go by offset, so a seek costs no call.
 class ByteSource {
 public:
     explicit ByteSource(const std::string& path) {
@@ -35,34 +39,77 @@ public:
         int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) return;
         struct stat st {};
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(m_file = ::fdopen(fd, "rb"))) {
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
             ::close(fd);
             return;
         }
+        m_fd = fd;
         m_size = static_cast<std::uint64_t>(st.st_size);
     }
     ~ByteSource() {
-        if (m_file) std::fclose(m_file);
+        if (m_fd >= 0) ::close(m_fd);
     }
     ByteSource(const ByteSource&) = delete;
     ByteSource& operator=(const ByteSource&) = delete;
 
-    bool isOpen() const { return m_file != nullptr; }
+    bool isOpen() const { return m_fd >= 0; }
     // The file's size when it was opened.
     std::uint64_t size() const { return m_size; }
     bool seek(std::uint64_t offset) {
-        return offset <= INT64_MAX && ::fseeko(m_file, static_cast<off_t>(offset), SEEK_SET) == 0;
+        if (offset > INT64_MAX) return false;
+        if (offset >= m_start && offset - m_start <= m_end) {
+            m_pos = static_cast<std::size_t>(offset - m_start);
+        } else {
+            m_start = offset;
+            m_pos = m_end = 0;
+        }
+        return true;
     }
-    bool read(std::uint8_t* out, std::size_t n) { return std::fread(out, 1, n, m_file) == n; }
+    // The next n bytes, held in the buffer until the next call; nullptr when the file ends first.
+    const std::uint8_t* take(std::size_t n) {
+        if (m_end - m_pos < n && !fill(n)) return nullptr;
+        const std::uint8_t* bytes = m_buffer.data() + m_pos;
+        m_pos += n;
+        return bytes;
+    }
+    bool read(std::uint8_t* out, std::size_t n) {
+        const std::uint8_t* bytes = take(n);
+        if (bytes) std::memcpy(out, bytes, n);
+        return bytes != nullptr;
+    }
     bool next(std::uint8_t& byte) {
-        int c = getc_unlocked(m_file);
-        byte = static_cast<std::uint8_t>(c);
-        return c != EOF;
+        const std::uint8_t* bytes = take(1);
+        if (bytes) byte = *bytes;
+        return bytes != nullptr;
     }
 
 private:
-    std::FILE* m_file = nullptr;
+    static constexpr std::size_t kBufferBytes = 64 * 1024;
+
+    // Moves the unread bytes to the front and reads on until n are there.
+    bool fill(std::size_t n) {
+        if (m_buffer.size() < std::max(n, kBufferBytes)) m_buffer.resize(std::max(n, kBufferBytes));
+        const std::size_t unread = m_end - m_pos;
+        std::memmove(m_buffer.data(), m_buffer.data() + m_pos, unread);
+        m_start += m_pos;
+        m_pos = 0;
+        m_end = unread;
+        while (m_end < n) {
+            const ssize_t got = ::pread(m_fd, m_buffer.data() + m_end, m_buffer.size() - m_end,
+                                        static_cast<off_t>(m_start + m_end));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return false;
+            m_end += static_cast<std::size_t>(got);
+        }
+        return true;
+    }
+
+    int m_fd = -1;
     std::uint64_t m_size = 0;
+    std::vector<std::uint8_t> m_buffer;
+    std::uint64_t m_start = 0;  // the file offset of the buffer's first byte
+    std::size_t m_pos = 0;      // the next byte to hand out
+    std::size_t m_end = 0;      // the bytes read into the buffer
 };
 
 struct Layout {
