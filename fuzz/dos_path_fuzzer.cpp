@@ -1,9 +1,12 @@
 // The DOS path parser and resolver over any text: the path routines stay inside the
 // buffers DOS gives them, a parsed path parses again to itself, and resolving never walks
-// off the drives. The current directory is put back after each input.
+// off the drives. Any text taken for a host name has a short name of the 8.3 form that is
+// one component. The current directory is put back after each input.
 #include "fuzz/fuzz_host.h"
 #include "platform/win/kernel/dos.h"
 #include "platform/win/kernel/dos_path.h"
+#include "platform/win/kernel/short_name.h"
+#include "platform/win/text/cp932.h"
 
 #include <cstdint>
 #include <cstring>
@@ -65,6 +68,18 @@ void changeDirectory(const char* path) {
     fuzz::require(cwd != nullptr && kernel::dosToHostPath(cwd.get()).has_value(), "the new current directory resolves");
 }
 
+void shortName(const std::string& hostName) {
+    std::string name = kernel::shortNameOf(hostName);
+    fuzz::require(kernel::hasShortNameForm(name), "a short name has the form of one");
+    fuzz::require(text::cp932ToUtf8(name).has_value(), "a short name is code page 932 text");
+    std::size_t dot = name.find('.');
+    fuzz::require(dot == std::string::npos ? name.size() <= 8 : dot <= 8 && name.size() - dot <= 4,
+                  "a short name is an 8.3 name");
+    auto parts = kernel::parseDosPath(name);
+    fuzz::require(parts && !parts->rooted && parts->parts.size() == 1 && parts->parts[0] == name,
+                  "a short name is one component");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -85,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fileTitle(path.get());
     parse(path.get());
     resolve(path.get());
+    shortName(text);
     changeDirectory(path.get());
     _chdrive(3);
     _chdir("C:\\");

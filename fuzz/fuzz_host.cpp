@@ -27,6 +27,13 @@ const test::TempHost& host() {
         temp.makeDir("home/\xE5\xA3\x81\xE7\xB4\x99");  // 壁紙
         temp.makeDir("home/\xE3\x82\xBD\xE3\x83\x95\xE3\x83\x88");  // ソフト: its trail byte is 0x5C
         temp.writeFile("home/WALL/sea.bmp", "BM");
+        // Names DOS knows by their short names: a folder and files in it (two whose short
+        // names meet, and a real name that is another's short name), and one not in UTF-8.
+        temp.writeFile("home/Im\xC3\xA1genes/caf\xC3\xA9.bmp", "BM");       // IM~APGR8\CA~PEJR8.BMP
+        temp.writeFile("home/Im\xC3\xA1genes/\xC3\x89t\xC3\xA9 13538.bmp", "BM");  // T1~YYDM7.BMP
+        temp.writeFile("home/Im\xC3\xA1genes/\xC3\x89t\xC3\xA9 16184.bmp", "BM");  // T1~W6Y11.BMP
+        temp.writeFile("home/Im\xC3\xA1genes/T1~W6Y11.BMP", "BM");
+        temp.makeDir("home/caf\xE9/Spring");  // CA~P36TC
         // The working directory stays (it is on no drive, so DOS starts at C:\), and with it
         // the meaning of the relative paths the fuzzer was given.
         kernel::resetDosState();

@@ -1,8 +1,10 @@
 // The wallpaper list editor as the user meets it through the Wallpaper menu: browsing
-// drives and directories of real bitmap folders, adding, deleting, moving and previewing
-// entries, and what OK and Cancel leave in the document.
+// drives and directories of real bitmap folders (names DOS cannot name by their short
+// names), adding, deleting, moving and previewing entries, and what OK and Cancel leave in
+// the document.
 #include "app/velmora_app.h"
 #include "core/velmora_doc.h"
+#include "platform/afx/winmain.h"
 #include "platform/win/kernel/dos.h"
 #include "platform/win/kernel/host_dirs.h"
 #include "platform/win/user/controls/controls.h"
@@ -238,6 +240,70 @@ TEST_F(EditListTest, TheParentEntryClimbsToTheParentDirectoryAndThenToTheRoot) {
         d.click(IDOK);
     });
     expectSameList(documentList(), {{"C:\\WALLPAPER\\sunset.bmp", "C:\\root.bmp"}, "\\WALLPAPER", 'C', 0}, "after OK");
+    EXPECT_EQ(finish(), 0);
+}
+
+// Files and a folder whose names code page 932 cannot hold go by their short names all the
+// way: listed, added, saved, opened again from a shell's command line, and shown.
+TEST_F(EditListTest, NamesTheCodePageCannotHoldGoByTheirShortNamesFromTheEditorToTheDesktop) {
+    struct Row {
+        std::string hostName;
+        std::string shown;
+    };
+    // In the file list's order.
+    const Row rows[] = {
+        {"Café.bmp", "CA~5VZGK.BMP"},
+        // Two names that differ only in an emoji.
+        {"Photo 🌸.bmp", "PH~0ZM0G.BMP"},
+        {"Photo 🌊.bmp", "PH~CXMSC.BMP"},
+        {"🌸 Sakura.bmp", "SA~DQJ2N.BMP"},
+        {"sea.bmp", "sea.bmp"},
+        // Ukrainian "ї" is not in the code page; Russian Cyrillic is, and keeps its name.
+        {"Київ.bmp", "К~YWSYY.BMP"_sj},
+        {"Москва.bmp", "Москва.bmp"_sj},
+        // A kanji outside JIS X 0208, in a name that differs from the first only there.
+        {"吉野家.bmp", "吉野家.bmp"_sj},
+        {"𠮷野家.bmp", "野~DCTJE.BMP"_sj},
+    };
+    const std::string dir = "\\IM~APGR8";  // Imágenes
+    Strings shown;
+    Strings paths;
+    std::vector<int> widths;
+    for (const Row& row : rows) {
+        widths.push_back(static_cast<int>(widths.size()) + 1);
+        writeBitmap(homePath("Imágenes/" + row.hostName), widths.back());
+        shown.push_back(row.shown);
+        paths.push_back("C:" + dir + "\\" + row.shown);
+    }
+    const std::string listHostPath = homePath("Imágenes/SPRING.VM");
+
+    startVelmora();
+    loadList({{}, "\\", 'C', 0});
+    editList([&](DialogView& d) {
+        doubleClickEntry(d, IDC_DIR_LIST, "[IM~APGR8]");
+        EXPECT_EQ(listEntries(d.item(IDC_FILE_LIST)), shown);
+        d.click(IDC_SELECT_ALL);
+        d.click(IDC_ADD);
+        EXPECT_EQ(listEntries(d.item(IDC_WALLPAPER_LIST)), shown);
+        d.click(IDOK);
+    });
+    expectSameList(documentList(), {paths, dir, 'C', 0}, "after OK");
+    expectFileDialog([&](const host::FileDialogRequest&) { return host::FileDialogAnswer{listHostPath, 1}; });
+    EXPECT_TRUE(testing_support::pickMenuItem(mainWindow(), ID_FILE_SAVE_AS));
+    EXPECT_EQ(readFile(listHostPath), velmora_test::listFile(paths, dir, 'C', 0));
+    EXPECT_EQ(finish(), 0);
+
+    // velmora ~/Imágenes/SPRING.VM
+    std::string program = "velmora";
+    std::string word = listHostPath;
+    char* argv[] = {program.data(), word.data()};
+    startVelmora(static_cast<LPCSTR>(AfxCommandLineOf(2, argv)));
+    EXPECT_EQ(std::string(static_cast<LPCSTR>(document().GetPathName())), "C:" + dir + "\\SPRING.VM");
+    EXPECT_EQ(testing_support::windowText(mainWindow()), "Velmora - SPRING.VM");
+    expectSameList(documentList(), {paths, dir, 'C', 0}, "opened again");
+    for (std::size_t i = 0; i < paths.size(); ++i) pressNext();
+    EXPECT_EQ(appliedWidths(), widths);
+    EXPECT_TRUE(bell.rings.empty());
     EXPECT_EQ(finish(), 0);
 }
 

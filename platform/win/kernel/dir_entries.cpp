@@ -1,5 +1,6 @@
 #include "platform/win/kernel/dir_entries.h"
 
+#include "platform/win/kernel/short_name.h"
 #include "platform/win/text/cp932.h"
 
 #include <dirent.h>
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 
 namespace kernel {
 namespace {
@@ -42,23 +44,36 @@ bool equalWithoutCase(std::string_view a, std::string_view b) {
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return foldLower(x) == foldLower(y); });
 }
 
-}  // namespace
+// A folder's names can meet in a short name only in rounds that no real folder reaches;
+// a name still without one after them is left out, as before short names.
+constexpr unsigned kShortNameRounds = 64;
 
-std::optional<std::string> dosNameOf(std::string_view hostName) {
-    if (hostName.find('\\') != std::string_view::npos) return std::nullopt;
-    return text::utf8ToCp932(hostName);
+// Gives each name DOS cannot name a short name that no other name of the folder has, its
+// own when free: names that DOS names as they are keep theirs, and the others take their
+// turns in byte order of their host names, so the same folder gives the same short names.
+void addShortNames(std::vector<DirEntry>& entries, std::vector<DirEntry> unnamed) {
+    std::unordered_set<std::string> taken;
+    for (const DirEntry& entry : entries) {
+        std::string folded = entry.name;
+        AnsiUpper(folded.data());
+        taken.insert(std::move(folded));
+    }
+    std::sort(unnamed.begin(), unnamed.end(), [](const DirEntry& a, const DirEntry& b) { return a.hostName < b.hostName; });
+    for (DirEntry& entry : unnamed) {
+        for (unsigned round = 0; round < kShortNameRounds; ++round) {
+            std::string name = shortNameOf(entry.hostName, round);
+            if (taken.insert(name).second) {
+                entry.name = std::move(name);
+                entries.push_back(std::move(entry));
+                break;
+            }
+        }
+    }
 }
 
-std::vector<DirEntry> readDirEntries(const std::string& hostDir) {
-    std::vector<DirEntry> out;
-    forEachHostName(hostDir, [&](std::string_view hostName, EntryKind kind) {
-        if (auto name = dosNameOf(hostName)) out.push_back({std::string(hostName), std::move(*name), kind});
-    });
-    std::sort(out.begin(), out.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
-    return out;
-}
-
-std::optional<DirEntry> findDirEntry(const std::string& hostDir, std::string_view name) {
+// The entry a name DOS names as it is stands for: one spelled exactly so, or else the first,
+// in byte order, that equals it without case.
+std::optional<DirEntry> findNamedEntry(const std::string& hostDir, std::string_view name) {
     auto wanted = text::cp932ToUtf8(name);
     if (!wanted || wanted->empty() || wanted->find('/') != std::string::npos) return std::nullopt;
     // The name as written is tried first, which spares reading the folder in the usual
@@ -72,6 +87,45 @@ std::optional<DirEntry> findDirEntry(const std::string& hostDir, std::string_vie
         if (candidate && (!best || *candidate < best->name)) best = DirEntry{std::string(hostName), std::move(*candidate)};
     });
     return best;
+}
+
+}  // namespace
+
+std::optional<std::string> dosNameOf(std::string_view hostName) {
+    if (hostName.find('\\') != std::string_view::npos) return std::nullopt;
+    return text::utf8ToCp932(hostName);
+}
+
+std::vector<DirEntry> readDirEntries(const std::string& hostDir) {
+    std::vector<DirEntry> out;
+    std::vector<DirEntry> unnamed;
+    forEachHostName(hostDir, [&](std::string_view hostName, EntryKind kind) {
+        if (auto name = dosNameOf(hostName)) {
+            out.push_back({std::string(hostName), std::move(*name), kind});
+        } else {
+            unnamed.push_back({std::string(hostName), {}, kind});
+        }
+    });
+    if (!unnamed.empty()) addShortNames(out, std::move(unnamed));
+    std::sort(out.begin(), out.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+    return out;
+}
+
+std::optional<DirEntry> findDirEntry(const std::string& hostDir, std::string_view name) {
+    if (auto found = findNamedEntry(hostDir, name)) return found;
+    if (!hasShortNameForm(name)) return std::nullopt;
+    for (DirEntry& entry : readDirEntries(hostDir)) {
+        if (lstrcmpi(entry.name.c_str(), std::string(name).c_str()) == 0) return std::move(entry);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> dosNameIn(const std::string& hostDir, std::string_view hostName) {
+    if (auto name = dosNameOf(hostName)) return name;
+    for (DirEntry& entry : readDirEntries(hostDir)) {
+        if (entry.hostName == hostName) return std::move(entry.name);
+    }
+    return std::nullopt;
 }
 
 std::string joinHostPath(std::string_view dir, std::string_view name) {

@@ -136,7 +136,7 @@ void listFolder(std::string_view wildcard, UINT attrs, std::vector<std::string>&
     kernel::FileUser user;
     for (const auto& entry : lastReading().entries(*folder, folderStatus)) {
         if (!kernel::matchesDosWildcard(wildcard, entry.name)) continue;
-        bool hidden = entry.name[0] == '.';
+        bool hidden = entry.hostName[0] == '.';  // a short name has no leading dot
         kernel::EntryKind kind = entry.kind;
         struct stat st;
         bool statted = false;

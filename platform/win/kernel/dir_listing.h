@@ -23,8 +23,8 @@ constexpr UINT DDL_EXCLUSIVE = 0x8000;
 // The entries for a DOS wildcard ("*.bmp", "*.*") and DDL_ attributes. Without
 // DDL_EXCLUSIVE, ordinary files are listed besides the kinds asked for; with it, only
 // those kinds. Read-only files (whose mode gives this user no write permission) need
-// DDL_READONLY, hidden ones (dot files) DDL_HIDDEN. Names code page 932 cannot hold are
-// left out.
+// DDL_READONLY, hidden ones (dot files) DDL_HIDDEN. Names DOS cannot name as they are
+// come by their short names.
 std::vector<std::string> DirListEntries(LPCSTR pattern, UINT attrs);
 
 namespace kernel {

@@ -108,6 +108,7 @@ int insideLength(const std::string& path, const std::string& root) {
 // root, so a home folder reached through a link still maps to its drive.
 struct DriveAndRest {
     int drive = 0;
+    std::string root;  // the form of the drive's folder that the rest lies in
     std::string rest;
 };
 
@@ -126,7 +127,7 @@ std::optional<DriveAndRest> locate(const kernel::DriveMap& drives, std::string_v
                 int length = insideLength(*path, *root);
                 if (length > best) {
                     best = length;
-                    out = {d + 1, path->substr(static_cast<std::size_t>(length))};
+                    out = {d + 1, *root, path->substr(static_cast<std::size_t>(length))};
                 }
             }
         }
@@ -135,16 +136,22 @@ std::optional<DriveAndRest> locate(const kernel::DriveMap& drives, std::string_v
     return out;
 }
 
-std::optional<std::vector<std::string>> dosParts(const std::string& rest) {
+// The DOS names of the rest's components, each as its folder lists it. A name without a
+// DOS form has one only where it exists (its short name), so a path to a file still to be
+// made gets none.
+std::optional<std::vector<std::string>> dosParts(const DriveAndRest& at) {
     std::vector<std::string> parts;
+    std::string folder = at.root;
     std::size_t start = 0;
-    while (start < rest.size()) {
-        std::size_t end = rest.find('/', start);
-        if (end == std::string::npos) end = rest.size();
+    while (start < at.rest.size()) {
+        std::size_t end = at.rest.find('/', start);
+        if (end == std::string::npos) end = at.rest.size();
         if (end > start) {
-            auto name = kernel::dosNameOf(std::string_view(rest).substr(start, end - start));
+            std::string_view hostName = std::string_view(at.rest).substr(start, end - start);
+            auto name = kernel::dosNameIn(folder, hostName);
             if (!name) return std::nullopt;
             parts.push_back(std::move(*name));
+            folder = kernel::joinHostPath(folder, hostName);
         }
         start = end + 1;
     }
@@ -157,7 +164,7 @@ void startWhereTheHostIs(DosState& s) {
     char cwd[4096];
     if (getcwd(cwd, sizeof cwd)) {
         if (auto at = locate(s.drives, cwd)) {
-            if (auto parts = dosParts(at->rest)) {
+            if (auto parts = dosParts(*at)) {
                 s.drive = at->drive;
                 s.dirs[at->drive - 1] = std::move(*parts);
                 return;
@@ -301,7 +308,7 @@ std::optional<std::string> hostToDosPath(std::string_view hostPath) {
     if (hostPath.empty()) return std::nullopt;
     auto at = locate(state().drives, hostPath);
     if (!at) return std::nullopt;
-    auto parts = dosParts(at->rest);
+    auto parts = dosParts(*at);
     if (!parts) return std::nullopt;
     return std::string{driveLetter(at->drive), ':'} + joinDosParts(*parts);
 }

@@ -72,7 +72,8 @@ namespace kernel {
 // a name is not convertible.
 std::optional<std::string> dosToHostPath(std::string_view dosPath);
 // The drive-letter form of a host path, through the drive with the longest mapped
-// prefix; nullopt when no drive holds it or a name is not convertible.
+// prefix, each name as its folder lists it (by its short name where DOS cannot name it);
+// nullopt when no drive holds it, or a name DOS cannot name does not exist.
 std::optional<std::string> hostToDosPath(std::string_view hostPath);
 // The letters of the mapped drives, upper case, in order.
 std::vector<char> mappedDrives();

@@ -39,6 +39,8 @@ struct CommandLineCase {
 TEST_F(WinMainTest, TheArgumentsAreJoinedAndExistingPathsTakeTheirDriveLetterForm) {
     makeFile("lists/a.vm");
     makeFile("壁紙/b.vm");
+    makeFile("Imágenes/SPRING.VM");
+    makeFile("caf\xE9/c.vm");  // in a Latin-1 locale's encoding
     const CommandLineCase cases[] = {
         {{}, ""},
         {{"lists/a.vm"}, "C:\\lists\\a.vm"},
@@ -50,6 +52,9 @@ TEST_F(WinMainTest, TheArgumentsAreJoinedAndExistingPathsTakeTheirDriveLetterFor
         {{"my", "list.vm"}, "my list.vm"},
         {{"壁紙/b.vm"}, "C:\\壁紙\\b.vm"_sj},
         {{"無い.vm"}, "無い.vm"_sj},
+        // Names code page 932 cannot hold, by their short names.
+        {{"Imágenes/SPRING.VM"}, "C:\\IM~APGR8\\SPRING.VM"},
+        {{"caf\xE9/c.vm"}, "C:\\CA~P36TC\\c.vm"},
     };
     for (const CommandLineCase& c : cases) {
         EXPECT_EQ(commandLine(c.args), c.cmdLine) << (c.args.empty() ? "" : c.args.front());

@@ -298,9 +298,18 @@ TEST_F(FileDialogTest, AFolderIsNoFileToOpen) {
     EXPECT_EQ(user.boxes[0].text, "C:\\lists\n" + std::string("ファイルが見つかりません。\nファイル名を確認してください。"_sj));
 }
 
+TEST_F(FileDialogTest, AFileTheCodePageCannotNameComesByItsShortName) {
+    temp().writeFile("home/lists/\xF0\x9F\x98\x80.vm", "list");  // an emoji
+    OPENFILENAME ofn = openRequest(OFN_FILEMUSTEXIST);
+    answer("lists/\xF0\x9F\x98\x80.vm");
+    ASSERT_TRUE(GetOpenFileName(&ofn));
+    EXPECT_STREQ(file, "C:\\lists\\_~9BW4T.VM");
+    EXPECT_TRUE(user.boxes.empty());
+}
+
 TEST_F(FileDialogTest, ANameWithoutADrivePathCountsAsMissing) {
-    // An emoji has no code page 932 form, so the name cannot be shown in the message either.
-    temp().writeFile("home/lists/\xF0\x9F\x98\x80.vm", "list");
+    // A name code page 932 cannot hold has a short name only once it exists, so a new one
+    // cannot be shown in the message either.
     OPENFILENAME ofn = openRequest(OFN_FILEMUSTEXIST);
     answer("lists/\xF0\x9F\x98\x80.vm");
     user.buttons.push_back(IDOK);

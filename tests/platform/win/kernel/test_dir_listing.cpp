@@ -1,6 +1,7 @@
 #include "platform/win/kernel/dir_listing.h"
 
 #include "platform/win/kernel/dos.h"
+#include "platform/win/text/cp932.h"
 #include "platform/win/text/sjis_literal.h"
 #include "tests/support/temp_host.h"
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -49,7 +51,9 @@ protected:
 
 TEST_F(DirListing, BelowARootListsFilesFoldersAndTheParent) {
     ASSERT_EQ(_chdir("\\PICS"), 0);
-    const Entries normal = {"Moon.Bmp", "SUNSET.BMP", "a.b.bmp", "link.bmp", "sea.bmp", "表.bmp"_sj};
+    // café.bmp and back\slash.bmp come by their short names, and so does the folder été.
+    const Entries normal = {"Moon.Bmp",     "SUNSET.BMP", "a.b.bmp", "link.bmp", "sea.bmp", "表.bmp"_sj,
+                            "CA~PEJR8.BMP", "BA~4VJNZ.BMP"};
     auto with = [](Entries base, Entries more) {
         base.insert(base.end(), more.begin(), more.end());
         return sorted(base);
@@ -64,10 +68,10 @@ TEST_F(DirListing, BelowARootListsFilesFoldersAndTheParent) {
         {"*.bmp", DDL_EXCLUSIVE | DDL_READONLY, {"readonly.bmp"}},
         {"*.bmp", DDL_READONLY | DDL_HIDDEN, with(normal, {"readonly.bmp", ".hidden.bmp"})},
         {"*.bmp", DDL_EXCLUSIVE | DDL_HIDDEN, {".hidden.bmp"}},
-        {"*.*", DDL_EXCLUSIVE | DDL_DIRECTORY, {"[..]", "[Spring]", "[SpringLink]", "[bmpdir.bmp]"}},
+        {"*.*", DDL_EXCLUSIVE | DDL_DIRECTORY, {"[..]", "[Spring]", "[SpringLink]", "[bmpdir.bmp]", "[T~2Z5TS]"}},
         // Hidden is a kind of its own: hidden files come with the hidden folders.
         {"*.*", DDL_EXCLUSIVE | DDL_DIRECTORY | DDL_HIDDEN,
-         {".hidden.bmp", "[.git]", "[..]", "[Spring]", "[SpringLink]", "[bmpdir.bmp]"}},
+         {".hidden.bmp", "[.git]", "[..]", "[Spring]", "[SpringLink]", "[bmpdir.bmp]", "[T~2Z5TS]"}},
         {"*.bmp", DDL_DIRECTORY, with(normal, {"[bmpdir.bmp]"})},
         {"*.*", DDL_READWRITE, with(normal, {"notes.txt", "x.bmpx"})},
         {"s*.bmp", DDL_READONLY, {"SUNSET.BMP", "sea.bmp"}},
@@ -76,7 +80,7 @@ TEST_F(DirListing, BelowARootListsFilesFoldersAndTheParent) {
         {"*.*", DDL_DRIVES, {"[-c-]", "[-z-]"}},
         {"*.*", DDL_DRIVES | DDL_EXCLUSIVE, {"[-c-]", "[-z-]"}},
         {"*.*", DDL_EXCLUSIVE | DDL_DIRECTORY | DDL_DRIVES,
-         {"[-c-]", "[-z-]", "[..]", "[Spring]", "[SpringLink]", "[bmpdir.bmp]"}},
+         {"[-c-]", "[-z-]", "[..]", "[Spring]", "[SpringLink]", "[bmpdir.bmp]", "[T~2Z5TS]"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(sorted(DirListEntries(c.pattern, c.attrs)), sorted(c.expected))
@@ -116,6 +120,39 @@ TEST_F(DirListing, DrivesShowTheirLowerCaseLetter) {
     fs::create_symlink(m_host.home(), devices + "/D:");
     fs::create_symlink(m_host.home() + "/Pics", devices + "/a:");
     EXPECT_EQ(DirListEntries("*.*", DDL_DRIVES), (Entries{"[-a-]", "[-d-]"}));
+}
+
+// Names whose short names meet: "Été 13538.bmp" and "Été 16184.bmp" share T1~YYDM7.BMP,
+// which the first in byte order keeps; a real name takes its short name before any other.
+TEST_F(DirListing, ShortNamesThatMeetGoToTheFirstNameAndRealNamesFirstOfAll) {
+    m_host.makeDir("home/Meet");
+    m_host.writeFile("home/Meet/\xC3\x89t\xC3\xA9 16184.bmp", "16184");
+    m_host.writeFile("home/Meet/\xC3\x89t\xC3\xA9 13538.bmp", "13538");
+    m_host.writeFile("home/Meet/caf\xC3\xA9.bmp", "cafe");
+    m_host.writeFile("home/Meet/ca~pejr8.bmp", "real");  // café.bmp's own short name, case aside
+    m_host.writeFile("home/Meet/.\xC3\xA9t\xC3\xA9.bmp", "hidden");
+    const Entries expected = {"T1~YYDM7.BMP", "T1~W6Y11.BMP", "CA~TMDBK.BMP", "ca~pejr8.bmp"};
+    struct Row {
+        std::string dosName;
+        std::string bytes;
+    } rows[] = {
+        {"T1~YYDM7.BMP", "13538"}, {"t1~w6y11.bmp", "16184"}, {"CA~TMDBK.BMP", "cafe"},
+        {"CA~PEJR8.BMP", "real"},  {"T~1SAZA.BMP", "hidden"},
+    };
+    for (int run = 0; run < 2; ++run) {
+        kernel::resetDosState();  // as a new process: the same folder gives the same names
+        ASSERT_EQ(_chdir("\\Meet"), 0);
+        EXPECT_EQ(sorted(DirListEntries("*.bmp", DDL_READONLY)), sorted(expected)) << run;
+        EXPECT_EQ(sorted(DirListEntries("*.bmp", DDL_EXCLUSIVE | DDL_HIDDEN)), Entries{"T~1SAZA.BMP"}) << run;
+        for (const Row& row : rows) {
+            auto hostPath = kernel::dosToHostPath(row.dosName);
+            ASSERT_TRUE(hostPath.has_value()) << row.dosName;
+            std::ifstream in(*hostPath);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), row.bytes) << row.dosName;
+            std::string back = *kernel::hostToDosPath(*hostPath);
+            EXPECT_EQ(lstrcmpi(back.c_str(), ("C:\\Meet\\" + row.dosName).c_str()), 0) << back;
+        }
+    }
 }
 
 TEST(DosWildcard, MatchesWholeCharactersWithoutCase) {

@@ -81,8 +81,8 @@ TEST_F(Dos, TheProcessStartsWhereTheHostWorkingDirectoryIs) {
         {home("/Wallpaper/Spring"), "C:\\Wallpaper\\Spring"},
         {home("/壁紙"), "C:\\壁紙"_sj},
         {m_host.root(), "Z:" + backslashed(m_host.root())},
-        // A folder whose name code page 932 cannot hold: the root of C.
-        {home("/caf\xC3\xA9"), "C:\\"},
+        // A folder whose name code page 932 cannot hold, by its short name.
+        {home("/caf\xC3\xA9"), "C:\\CA~MS3XK"},
     };
     for (const auto& c : cases) {
         m_host.enter(c.hostDir);
@@ -132,6 +132,8 @@ TEST_F(Dos, ChdirFollowsDosRules) {
         {"\\Photo", 0, "C:\\Photo"},
         {"\\photo", 0, "C:\\PHOTO"},
         {"\\caf?", -1, "C:\\PHOTO"},
+        {"\\ca~ms3xk", 0, "C:\\CA~MS3XK"},
+        {"..\\CA~MS3XX", -1, "C:\\CA~MS3XK"},
     };
     ASSERT_EQ(cwd(), "C:\\");
     for (const auto& s : steps) {
@@ -193,6 +195,11 @@ TEST_F(Dos, DriveLetterPathsResolveWithoutCase) {
         {"C:\\..\\x", std::nullopt},
         {"1:\\x", std::nullopt},
         {"C:\\\x80", std::nullopt},
+        {"C:\\CA~MS3XK\\new.vm", home("/caf\xC3\xA9/new.vm")},
+        {"c:\\ca~ms3xk", home("/caf\xC3\xA9")},
+        // The short name of nothing there is a name like any other.
+        {"C:\\CA~MS3XX", home("/CA~MS3XX")},
+        {"C:\\CA~MS3XX\\new.vm", std::nullopt},
         {"", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(kernel::dosToHostPath(c.dos), c.host) << c.dos;
@@ -216,9 +223,13 @@ TEST_F(Dos, HostPathsMapBackThroughTheLongestDrive) {
         {root + "/homework", "Z:" + rootDos + "\\homework"},
         {root + "/link-to-home/Wallpaper", "C:\\Wallpaper"},
         {"Wallpaper/Spring", "C:\\Wallpaper\\Spring"},
-        {home("/caf\xC3\xA9"), std::nullopt},
-        // A backslash in a host name would read as a separator in DOS.
+        {home("/caf\xC3\xA9"), "C:\\CA~MS3XK"},
+        {home("/caf\xC3\xA9/new.vm"), "C:\\CA~MS3XK\\new.vm"},
+        // A name DOS cannot name has a short name only where it exists: a backslash would
+        // read as a separator, and é is not in the code page.
         {home("/back\\slash.bmp"), std::nullopt},
+        {home("/caf\xC3\xA9/nouveau-\xC3\xA9t\xC3\xA9.vm"), std::nullopt},
+        {home("/caf\xC3\xA9-missing/new.vm"), std::nullopt},
         {"", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(kernel::hostToDosPath(c.host), c.dos) << c.host;
