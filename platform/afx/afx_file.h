@@ -1,8 +1,7 @@
-// The framework's file: a host file opened by its drive-letter path with a DOS access and
-// share mode, read and written unbuffered. Share modes are advisory locks on the host
-// file, so they hold between Velmora processes: a reader that denies writers takes a shared
-// lock, an exclusive opener an exclusive one. Every failure is a CFileException whose cause
-// comes from the host's error.
+// The framework's file: a file opened through KERNEL's file calls by its drive-letter path
+// with a DOS access and share mode, read and written unbuffered. Share modes hold between
+// Velmora processes. Every failure is a CFileException whose cause comes from the host's
+// error.
 #pragma once
 
 #include "platform/afx/afx_string.h"
@@ -42,7 +41,8 @@ public:
 
     // Opens (with modeCreate: creates, or empties unless modeNoTruncate) the file. FALSE on
     // failure, with the cause in *pError when given; a path that names no host file on a
-    // mapped drive is badPath, a directory accessDenied, another's lock sharingViolation.
+    // mapped drive is badPath, a directory, or anything but a regular file opened for
+    // reading, accessDenied, another's lock sharingViolation. The open never waits.
     BOOL Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError = nullptr);
 
     // The number of bytes read: fewer than nCount only at the end of the file.

@@ -252,7 +252,7 @@ void _splitpath(const char* path, char* drive, char* dir, char* fname, char* ext
     copyPart(ext, name.substr(extStart), _MAX_EXT);
 }
 
-int OpenFile(LPCSTR fileName, OFSTRUCT* of, UINT style) {
+HFILE OpenFile(LPCSTR fileName, OFSTRUCT* of, UINT style) {
     if (!of) return HFILE_ERROR;
     of->cBytes = static_cast<BYTE>(std::min<std::size_t>(sizeof(OFSTRUCT), 0xFF));
     of->fFixedDisk = 1;

@@ -11,17 +11,23 @@
 #include <string_view>
 #include <vector>
 
-// OpenFile.
+// OpenFile and _lopen: the access and the share mode.
 constexpr UINT OF_READ = 0x0000;
 constexpr UINT OF_WRITE = 0x0001;
 constexpr UINT OF_READWRITE = 0x0002;
+constexpr UINT OF_SHARE_COMPAT = 0x0000;
 constexpr UINT OF_SHARE_EXCLUSIVE = 0x0010;
 constexpr UINT OF_SHARE_DENY_WRITE = 0x0020;
+constexpr UINT OF_SHARE_DENY_READ = 0x0030;
+constexpr UINT OF_SHARE_DENY_NONE = 0x0040;
 constexpr UINT OF_PARSE = 0x0100;
 constexpr UINT OF_DELETE = 0x0200;
 constexpr UINT OF_CREATE = 0x1000;
 constexpr UINT OF_EXIST = 0x4000;
-constexpr int HFILE_ERROR = -1;
+
+// A file handle of KERNEL's file calls (file_io.h).
+using HFILE = int;
+constexpr HFILE HFILE_ERROR = -1;
 
 // The path buffer is MAX_PATH long rather than Windows' 128 bytes, so that the long
 // host paths of today's home folders can be parsed too.
@@ -56,7 +62,7 @@ void _splitpath(const char* path, char* drive, char* dir, char* fname, char* ext
 // With OF_PARSE only: szPathName gets the absolute drive-letter path, from the current
 // drive and directory, with "." and ".." folded and the letters as given. Returns 0, or
 // HFILE_ERROR when the path cannot be parsed or another style is asked for.
-int OpenFile(LPCSTR fileName, OFSTRUCT* of, UINT style);
+HFILE OpenFile(LPCSTR fileName, OFSTRUCT* of, UINT style);
 // The file name with its extension: 0 when it is in buf, the size it needs when buf is
 // too small, -1 when the path names no file.
 short GetFileTitle(LPCSTR path, LPSTR buf, WORD size);
