@@ -54,7 +54,7 @@ void BM_PostAndPump(benchmark::State& state) {
 }
 BENCHMARK(BM_PostAndPump)->Arg(1)->Arg(100);
 
-// A GetMessage loop with one 20 ms timer on the real clock: the counters are how many times
+// A PeekMessage and GetMessage loop with one 20 ms timer on the real clock: the counters are how many times
 // the loop blocked per tick, and how many passes of Qt's loop it made per tick (each a poll).
 void BM_IdleLoopWakeUps(benchmark::State& state) {
     HWND hwnd = makeWindow();
@@ -68,7 +68,8 @@ void BM_IdleLoopWakeUps(benchmark::State& state) {
     for (auto _ : state) {
         SetTimer(hwnd, 1, 20, nullptr);
         MSG msg;
-        while (GetMessage(&msg, nullptr, 0, 0)) {
+        // As the program's loop runs: a look without waiting for its idle work, then the wait.
+        while ((void)PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE), GetMessage(&msg, nullptr, 0, 0)) {
             DispatchMessage(&msg);
             if (msg.message == WM_TIMER && ++ticks % 10 == 0) break;
         }

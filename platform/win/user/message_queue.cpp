@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -50,6 +51,12 @@ std::vector<const std::function<bool(MSG&)>*> g_filters;
 // procedure has run since: the next pass would find only what arrived in the last few
 // microseconds, which the next wait takes at once, so on a real clock it is left out once.
 bool g_hostEventsFresh = false;
+// When Qt's events were last processed, in a pass or a wait, on a real clock.
+std::chrono::steady_clock::time_point g_hostEventsAt;
+// A look that does not wait leaves Qt's pass out while the queue holds nothing for it and
+// the last pass or wait ended this recently: what arrived since, the loop's next wait takes
+// at once, and a loop that never waits still runs Qt's events at least this often.
+constexpr auto kHostEventsRecent = std::chrono::milliseconds(1);
 
 bool inRange(UINT message, UINT filterMin, UINT filterMax) {
     if (filterMin == 0 && filterMax == 0) return true;
@@ -98,11 +105,13 @@ void processHostEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     g_hostEventsFresh = true;
+    g_hostEventsAt = std::chrono::steady_clock::now();
 }
 
-void processHostEventsBeforeLook(HWND hwnd, UINT filterMin, UINT filterMax, bool withQuit) {
+void processHostEventsBeforeLook(HWND hwnd, UINT filterMin, UINT filterMax, bool withQuit, bool waits) {
     MSG msg;
-    if (host::currentClock().isReal() && !takeMessage(&msg, hwnd, filterMin, filterMax, false, withQuit)) {
+    if (host::currentClock().isReal() && !takeMessage(&msg, hwnd, filterMin, filterMax, false, withQuit) &&
+        (waits || std::chrono::steady_clock::now() - g_hostEventsAt < kHostEventsRecent)) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return;
     }
@@ -169,6 +178,7 @@ void waitForMessages() {
     }
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     g_hostEventsFresh = true;
+    g_hostEventsAt = std::chrono::steady_clock::now();
 }
 
 void resetQueueForTesting() {
@@ -228,7 +238,7 @@ void runModalLoop(HWND modalWindow, const std::function<bool()>& ended, const st
     }
     started();
     while (!ended()) {
-        processHostEventsBeforeLook(nullptr, 0, 0, true);
+        processHostEventsBeforeLook(nullptr, 0, 0, true, true);
         if (ended()) break;
         MSG msg;
         if (!takeMessage(&msg, nullptr, 0, 0, true, true)) {
@@ -273,14 +283,14 @@ void PostQuitMessage(int exitCode) {
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     for (;;) {
-        user::processHostEventsBeforeLook(hwnd, filterMin, filterMax, true);
+        user::processHostEventsBeforeLook(hwnd, filterMin, filterMax, true, true);
         if (user::takeMessage(msg, hwnd, filterMin, filterMax, true, true)) return msg->message != WM_QUIT;
         user::waitForMessages();
     }
 }
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
-    user::processHostEvents();
+    user::processHostEventsBeforeLook(hwnd, filterMin, filterMax, true, false);
     return user::takeMessage(msg, hwnd, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0, true) ? TRUE : FALSE;
 }
 

@@ -34,10 +34,11 @@ bool redeliveringInput();
 
 // Runs Qt's pending events without waiting, then deletes the widgets of destroyed windows.
 void processHostEvents();
-// The same for a loop that waits when it finds no message for `hwnd` in the range: on a real
-// clock, while the queue holds none, the pass is left to the wait that follows, which runs
-// whatever Qt has pending before it blocks. An idle tick then polls once, in its wait.
-void processHostEventsBeforeLook(HWND hwnd, UINT filterMin, UINT filterMax, bool withQuit);
+// The same before a look for a message for `hwnd` in the range. On a real clock, while the
+// queue holds none, a loop that `waits` leaves the pass to its wait, which runs whatever Qt
+// has pending before it blocks; a look that does not wait leaves it out when Qt's events
+// were processed under a millisecond ago. An idle tick then polls once, in its wait.
+void processHostEventsBeforeLook(HWND hwnd, UINT filterMin, UINT filterMax, bool withQuit, bool waits);
 // Takes (or looks at) the next message for `hwnd` and its children in Windows' order: posted
 // messages, input, the quit request (unless `withQuit` is false), then due timers.
 bool takeMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, bool remove, bool withQuit);
