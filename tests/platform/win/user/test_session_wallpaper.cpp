@@ -10,9 +10,9 @@
 #include "platform/win/user/wallpaper.h"
 #include "tests/support/bitmap_files.h"
 
-#include "desktop_fixture.h"
-#include "private_x_server.h"
-#include "x_probe.h"
+#include "tests/platform/win/desktop/desktop_fixture.h"
+#include "tests/platform/win/desktop/private_x_server.h"
+#include "tests/platform/win/desktop/x_probe.h"
 
 namespace desktop::test {
 namespace {
