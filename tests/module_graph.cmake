@@ -1,14 +1,14 @@
 # Checks every include of the program, the framework and the Windows layer against the graph
 # of modules the build states (module_graph.cmake, written when the build is configured):
 # a module includes only its own headers, those of the modules it links, and the shared
-# types. Beside it, the rules no link can state: KERNEL, TEXT and GDI know no Qt, the
-# framework no Qt, and the program includes no Qt or POSIX header.
+# types. Beside it, the rules no link can state: KERNEL, TEXT and GDI know no Qt, and the
+# program and the framework include no Qt or POSIX header.
 #   cmake -DSOURCE_DIR=<tree> -DGRAPH=<build>/module_graph.cmake -P module_graph.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${GRAPH})
 set(failures 0)
 set(qt_free platform/win/kernel platform/win/text platform/win/gdi platform/afx app core ui res)
-set(posix_free app core ui res)
+set(posix_free platform/afx app core ui res)
 foreach(module ${modules})
   string(MAKE_C_IDENTIFIER "${module}" name)
   file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${module}/*.h ${SOURCE_DIR}/${module}/*.cpp)
