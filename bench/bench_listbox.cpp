@@ -2,8 +2,8 @@
 // mixed case (each LB_ADDSTRING a binary search), and an unsorted box filled to its
 // capacity of 32,767 entries.
 #include "platform/win/user/controls/control_messages.h"
+#include "platform/win/user/qt_windows.h"
 #include "platform/win/user/window.h"
-#include "platform/win/user/window_host.h"
 
 #include <benchmark/benchmark.h>
 

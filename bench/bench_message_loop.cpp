@@ -2,9 +2,9 @@
 // the filters, and how often an idle loop on the real clock wakes up per timer tick (it
 // should wake for the tick and nothing else).
 #include "platform/win/host/clock.h"
+#include "platform/win/user/qt_windows.h"
 #include "platform/win/user/timer.h"
 #include "platform/win/user/window.h"
-#include "platform/win/user/window_host.h"
 
 #include <QAbstractEventDispatcher>
 #include <QObject>

@@ -1,5 +1,5 @@
 // The main of every benchmark program: the Qt host on the offscreen platform, then the benchmarks.
-#include "platform/win/user/window_host.h"
+#include "platform/win/user/qt_windows.h"
 
 #include <benchmark/benchmark.h>
 

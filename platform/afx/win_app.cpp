@@ -10,8 +10,8 @@
 #include "platform/win/kernel/profile.h"
 #include "platform/win/text/cp932.h"
 #include "platform/win/user/message_box.h"
+#include "platform/win/user/qt_windows.h"
 #include "platform/win/user/resources.h"
-#include "platform/win/user/window_host.h"
 
 #include <cstring>
 #include <string>

@@ -7,8 +7,8 @@
 #include "platform/win/kernel/file_replace.h"
 #include "platform/win/kernel/instance_lock.h"
 #include "platform/win/text/cp932.h"
+#include "platform/win/user/qt_windows.h"
 #include "platform/win/user/resources.h"
-#include "platform/win/user/window_host.h"
 
 #include <filesystem>
 #include <string>

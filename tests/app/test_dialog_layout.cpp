@@ -4,7 +4,7 @@
 #include "platform/win/host/qt_text.h"
 #include "platform/win/text/sjis_literal.h"
 #include "platform/win/user/dialog.h"
-#include "platform/win/user/window_host.h"
+#include "platform/win/user/qt_windows.h"
 #include "res/resource.h"
 #include "res/velmora_resources.h"
 #include "tests/app/velmora_fixture.h"

@@ -6,7 +6,7 @@
 #include "core/velmora_doc.h"
 #include "platform/afx/winmain.h"
 #include "platform/win/kernel/dos.h"
-#include "platform/win/kernel/host_dirs.h"
+#include "platform/win/kernel/system_folders.h"
 #include "platform/win/user/controls/controls.h"
 #include "res/resource.h"
 #include "tests/app/velmora_fixture.h"

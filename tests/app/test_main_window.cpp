@@ -3,8 +3,8 @@
 // refused timer leaving only NEXT.
 #include "tests/app/velmora_fixture.h"
 
+#include "platform/win/user/qt_windows.h"
 #include "platform/win/user/timer.h"
-#include "platform/win/user/window_host.h"
 #include "res/resource.h"
 
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "core/velmora_doc.h"
 #include "platform/win/text/sjis_literal.h"
 #include "platform/win/user/menu.h"
-#include "platform/win/user/window_host.h"
+#include "platform/win/user/qt_windows.h"
 #include "res/resource.h"
 #include "res/velmora_resources.h"
 #include "tests/app/velmora_fixture.h"

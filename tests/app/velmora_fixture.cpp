@@ -2,7 +2,7 @@
 
 #include "platform/afx/afxwin.h"
 #include "platform/win/kernel/profile.h"
-#include "platform/win/user/window_host.h"
+#include "platform/win/user/qt_windows.h"
 #include "res/resource.h"
 #include "tests/support/bitmap_files.h"
 

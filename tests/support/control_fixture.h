@@ -3,7 +3,7 @@
 // control itself is sent.
 #pragma once
 
-#include "platform/win/user/window_host.h"
+#include "platform/win/user/qt_windows.h"
 #include "tests/support/host_fixture.h"
 #include "tests/support/message_recorder.h"
 

@@ -4,8 +4,8 @@
 
 #include "platform/win/user/dialog.h"
 #include "platform/win/user/message_box.h"
+#include "platform/win/user/qt_windows.h"
 #include "platform/win/user/timer.h"
-#include "platform/win/user/window_host.h"
 
 #include <QSettings>
 

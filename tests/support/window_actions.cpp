@@ -4,8 +4,8 @@
 #include "platform/win/user/controls/controls.h"
 #include "platform/win/user/dialog.h"
 #include "platform/win/user/menu.h"
+#include "platform/win/user/qt_windows.h"
 #include "platform/win/user/window.h"
-#include "platform/win/user/window_host.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -6,8 +6,8 @@
 #include "platform/win/text/cp932.h"
 #include "platform/win/text/sjis_literal.h"
 #include "platform/win/user/message_box.h"
+#include "platform/win/user/qt_windows.h"
 #include "platform/win/user/window.h"
-#include "platform/win/user/window_host.h"
 
 #include <QApplication>
 #include <QDir>

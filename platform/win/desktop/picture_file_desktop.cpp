@@ -4,7 +4,7 @@
 
 #include "platform/win/desktop/compose.h"
 #include "platform/win/desktop/png_file.h"
-#include "platform/win/kernel/host_dirs.h"
+#include "platform/win/kernel/system_folders.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

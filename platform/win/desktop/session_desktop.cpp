@@ -20,7 +20,7 @@
 #include "platform/win/desktop/x11_monitors.h"
 #include "platform/win/desktop/x11_root_desktop.h"
 #include "platform/win/desktop/xfce_desktop.h"
-#include "platform/win/kernel/host_dirs.h"
+#include "platform/win/kernel/system_folders.h"
 
 namespace desktop {
 namespace {

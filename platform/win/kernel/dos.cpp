@@ -3,7 +3,7 @@
 #include "platform/win/kernel/dir_entries.h"
 #include "platform/win/kernel/dos_path.h"
 #include "platform/win/kernel/drive_map.h"
-#include "platform/win/kernel/host_dirs.h"
+#include "platform/win/kernel/system_folders.h"
 #include "platform/win/text/cp932.h"
 
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 #include "platform/win/kernel/drive_map.h"
 
 #include "platform/win/kernel/dir_entries.h"
-#include "platform/win/kernel/host_dirs.h"
+#include "platform/win/kernel/system_folders.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,8 +1,8 @@
 #include "platform/win/kernel/file_replace.h"
 
 #include "platform/win/kernel/file_attributes.h"
-#include "platform/win/kernel/host_dirs.h"
 #include "platform/win/kernel/save_temporary.h"
+#include "platform/win/kernel/system_folders.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

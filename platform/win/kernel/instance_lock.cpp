@@ -1,7 +1,7 @@
 #include "platform/win/kernel/instance_lock.h"
 
 #include "platform/win/kernel/dir_entries.h"
-#include "platform/win/kernel/host_dirs.h"
+#include "platform/win/kernel/system_folders.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

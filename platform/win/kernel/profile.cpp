@@ -4,8 +4,8 @@
 #include "platform/win/kernel/dos.h"
 #include "platform/win/kernel/dos_path.h"
 #include "platform/win/kernel/file_replace.h"
-#include "platform/win/kernel/host_dirs.h"
 #include "platform/win/kernel/ini_text.h"
+#include "platform/win/kernel/system_folders.h"
 #include "platform/win/text/cp932.h"
 
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 #include "platform/win/kernel/save_record.h"
 
-#include "platform/win/kernel/host_dirs.h"
 #include "platform/win/kernel/save_temporary.h"
+#include "platform/win/kernel/system_folders.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -6,7 +6,7 @@
 #include "platform/win/user/dialog_font.h"
 #include "platform/win/user/message_queue.h"
 #include "platform/win/user/modal_dialog.h"
-#include "platform/win/user/window_host.h"
+#include "platform/win/user/qt_windows.h"
 #include "platform/win/user/window_object.h"
 
 #include <QGuiApplication>

@@ -5,8 +5,8 @@
 
 #include "platform/win/host/qt_text.h"
 #include "platform/win/user/menu_object.h"
+#include "platform/win/user/qt_windows.h"
 #include "platform/win/user/window.h"
-#include "platform/win/user/window_host.h"
 
 #include <QAction>
 #include <QMenu>

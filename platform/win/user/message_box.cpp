@@ -8,7 +8,7 @@
 #include "platform/win/user/controls/control_messages.h"
 #include "platform/win/user/dialog_font.h"
 #include "platform/win/user/modal_dialog.h"
-#include "platform/win/user/window_host.h"
+#include "platform/win/user/qt_windows.h"
 #include "platform/win/user/window_object.h"
 
 #include <QApplication>

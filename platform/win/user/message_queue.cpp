@@ -6,8 +6,8 @@
 #include "platform/win/host/clock.h"
 #include "platform/win/host/modal.h"
 #include "platform/win/user/dialog.h"
+#include "platform/win/user/qt_windows.h"
 #include "platform/win/user/timer_queue.h"
-#include "platform/win/user/window_host.h"
 #include "platform/win/user/window_object.h"
 
 #include <QCoreApplication>

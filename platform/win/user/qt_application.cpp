@@ -4,11 +4,11 @@
 // dialog manager see it first; DefWindowProc hands the event back to the widget when no one
 // consumed it.
 #include "platform/win/host/qt_text.h"
-#include "platform/win/kernel/host_dirs.h"
+#include "platform/win/kernel/system_folders.h"
 #include "platform/win/user/controls/controls.h"
 #include "platform/win/user/dialog_font.h"
 #include "platform/win/user/message_queue.h"
-#include "platform/win/user/window_host.h"
+#include "platform/win/user/qt_windows.h"
 #include "platform/win/user/window_object.h"
 
 #include <QApplication>

@@ -4,12 +4,12 @@
 
 #include "platform/win/host/qt_text.h"
 #include "platform/win/user/dialog.h"
-#include "platform/win/user/host_widgets.h"
 #include "platform/win/user/message_queue.h"
 #include "platform/win/user/resources.h"
 #include "platform/win/user/timer_queue.h"
 #include "platform/win/user/window_icon.h"
 #include "platform/win/user/window_object.h"
+#include "platform/win/user/window_widgets.h"
 
 #include <QGuiApplication>
 #include <QScreen>

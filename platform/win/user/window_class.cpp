@@ -1,6 +1,6 @@
 // Window classes by name: each makes the widget of its windows through its factory.
-#include "platform/win/user/host_widgets.h"
 #include "platform/win/user/window_object.h"
+#include "platform/win/user/window_widgets.h"
 
 #include <map>
 

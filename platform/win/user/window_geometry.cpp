@@ -2,8 +2,8 @@
 // client area) grown by the border and title bar metrics, so that sizes computed from
 // GetSystemMetrics give exactly the client area they were computed for.
 #include "platform/win/user/dialog.h"
-#include "platform/win/user/host_widgets.h"
 #include "platform/win/user/window_object.h"
+#include "platform/win/user/window_widgets.h"
 
 namespace user {
 namespace {

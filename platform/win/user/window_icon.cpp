@@ -1,8 +1,8 @@
 // The window manager shows the frame's icon in the title bar and for the minimised window.
 #include "platform/win/user/window_icon.h"
 
-#include "platform/win/user/host_widgets.h"
 #include "platform/win/user/window_object.h"
+#include "platform/win/user/window_widgets.h"
 
 #include <QIcon>
 

@@ -2,8 +2,8 @@
 // its class, its place among its parent's children and its widgets.
 #pragma once
 
+#include "platform/win/user/qt_windows.h"
 #include "platform/win/user/window.h"
-#include "platform/win/user/window_host.h"
 
 #include <QPointer>
 #include <QMargins>

@@ -2,8 +2,8 @@
 // active and the focused window (Windows semantics) and makes Qt follow it; what the user
 // changes through the window manager comes back as the same state.
 #include "platform/win/desktop/icon_place.h"
-#include "platform/win/user/host_widgets.h"
 #include "platform/win/user/window_object.h"
+#include "platform/win/user/window_widgets.h"
 
 #include <QGuiApplication>
 #include <QTimer>

@@ -1,6 +1,6 @@
 // The frame keeps the menu bar on top and the client widget below it; everything the user
 // does to the frame itself reaches the window as messages.
-#include "platform/win/user/host_widgets.h"
+#include "platform/win/user/window_widgets.h"
 
 #include "platform/win/user/message_queue.h"
 #include "platform/win/user/window_object.h"

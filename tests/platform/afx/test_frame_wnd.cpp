@@ -3,7 +3,7 @@
 // document, frame, application, accelerators, the close handling and its question.
 #include "platform/afx/afxwin.h"
 #include "platform/win/user/menu.h"
-#include "platform/win/user/window_host.h"
+#include "platform/win/user/qt_windows.h"
 #include "tests/support/framework_app.h"
 #include "tests/support/harness.h"
 

@@ -2,7 +2,7 @@
 // notification to the parent, the capacity of boxes and the 16-bit index argument.
 #pragma once
 
-#include "platform/win/user/window_host.h"
+#include "platform/win/user/qt_windows.h"
 #include "platform/win/win_types.h"
 
 #include <cstdint>

@@ -5,12 +5,12 @@
 #include "platform/win/user/controls/controls.h"
 #include "platform/win/user/dialog.h"
 #include "platform/win/user/message_box.h"
+#include "platform/win/user/qt_windows.h"
 #include "platform/win/user/window.h"
-#include "platform/win/user/window_host.h"
-#include "tests/support/window_actions.h"
 #include "tests/support/host_fixture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/temp_host.h"
+#include "tests/support/window_actions.h"
 
 #include <QApplication>
 #include <QComboBox>

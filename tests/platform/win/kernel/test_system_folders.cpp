@@ -1,4 +1,4 @@
-#include "platform/win/kernel/host_dirs.h"
+#include "platform/win/kernel/system_folders.h"
 
 #include "tests/support/temp_host.h"
 

@@ -1,8 +1,8 @@
 #include "platform/win/user/accel.h"
 
 #include "platform/win/user/menu.h"
+#include "platform/win/user/qt_windows.h"
 #include "platform/win/user/window.h"
-#include "platform/win/user/window_host.h"
 #include "tests/support/host_fixture.h"
 #include "tests/support/message_recorder.h"
 

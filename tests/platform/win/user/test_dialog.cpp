@@ -5,9 +5,9 @@
 #include "platform/win/text/sjis_literal.h"
 #include "platform/win/user/controls/control_messages.h"
 #include "platform/win/user/message_box.h"
+#include "platform/win/user/qt_windows.h"
 #include "platform/win/user/timer.h"
 #include "platform/win/user/window.h"
-#include "platform/win/user/window_host.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/owner_fixture.h"
 

@@ -2,8 +2,8 @@
 
 #include "platform/win/host/qt_text.h"
 #include "platform/win/text/sjis_literal.h"
+#include "platform/win/user/qt_windows.h"
 #include "platform/win/user/window.h"
-#include "platform/win/user/window_host.h"
 #include "tests/support/host_fixture.h"
 #include "tests/support/message_recorder.h"
 

@@ -4,11 +4,11 @@
 
 #include "platform/win/host/qt_text.h"
 #include "platform/win/text/sjis_literal.h"
-#include "platform/win/user/dialog_font.h"
 #include "platform/win/user/dialog.h"
+#include "platform/win/user/dialog_font.h"
+#include "platform/win/user/qt_windows.h"
 #include "platform/win/user/timer.h"
 #include "platform/win/user/window.h"
-#include "platform/win/user/window_host.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/owner_fixture.h"
 

@@ -7,8 +7,8 @@
 
 #include "platform/win/user/controls/control_messages.h"
 #include "platform/win/user/controls/controls.h"
+#include "platform/win/user/qt_windows.h"
 #include "platform/win/user/window.h"
-#include "platform/win/user/window_host.h"
 #include "tests/support/host_fixture.h"
 
 #include <QIcon>

@@ -5,8 +5,8 @@
 
 #include "platform/win/desktop/compose.h"
 #include "platform/win/desktop/desktop.h"
-#include "platform/win/kernel/host_dirs.h"
 #include "platform/win/kernel/profile.h"
+#include "platform/win/kernel/system_folders.h"
 #include "platform/win/user/wallpaper.h"
 #include "tests/support/bitmap_files.h"
 

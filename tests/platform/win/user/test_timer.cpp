@@ -2,8 +2,8 @@
 // and how they end.
 #include "platform/win/user/timer.h"
 
+#include "platform/win/user/qt_windows.h"
 #include "platform/win/user/window.h"
-#include "platform/win/user/window_host.h"
 #include "tests/support/host_fixture.h"
 #include "tests/support/message_recorder.h"
 
