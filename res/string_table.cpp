@@ -78,6 +78,8 @@ const std::vector<StringResource>& VelmoraStrings() {
          "他のマシンがオープンしたか又は書き込み禁止のため、%1 へ書き込むことができません。"_sj},
         {AFX_IDP_FAILED_IO_ERROR_READ, "%1 から読み込み中に予期しないエラーが発生しました。"_sj},
         {AFX_IDP_FAILED_IO_ERROR_WRITE, "%1 へ書き込み中に予期しないエラーが発生しました。"_sj},
+        {AFX_IDP_OLD_BYTES_KEPT,
+         "%1 は保存が中断された後に書き換えられていたため、元に戻しませんでした。以前の内容は %2 にあります。"_sj},
     };
     return strings;
 }

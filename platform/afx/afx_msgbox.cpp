@@ -6,6 +6,7 @@
 #include "platform/win/user/resources.h"
 
 #include <cstring>
+#include <initializer_list>
 
 int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT) {
     if ((nType & MB_ICONMASK) == 0) {
@@ -38,19 +39,31 @@ BOOL AfxLoadString(UINT nID, CString& rString) {
     return nLength != 0;
 }
 
-void AfxFormatString1(CString& rString, UINT nIDS, LPCSTR lpsz1) {
+namespace {
+
+// String nIDS with each "%1", "%2", ... replaced by the argument of its number.
+void formatStrings(CString& rString, UINT nIDS, std::initializer_list<LPCSTR> args) {
     CString strFormat;
     AfxLoadString(nIDS, strFormat);
     rString.Empty();
     LPCSTR lpsz = strFormat;
     while (*lpsz != '\0') {
-        if (lpsz[0] == '%' && lpsz[1] == '1') {
-            rString += lpsz1;
+        std::size_t n = lpsz[0] == '%' ? static_cast<std::size_t>(lpsz[1] - '1') : args.size();
+        if (n < args.size()) {
+            rString += args.begin()[n];
             lpsz += 2;
         } else {
             rString += *lpsz++;
         }
     }
+}
+
+}  // namespace
+
+void AfxFormatString1(CString& rString, UINT nIDS, LPCSTR lpsz1) { formatStrings(rString, nIDS, {lpsz1}); }
+
+void AfxFormatString2(CString& rString, UINT nIDS, LPCSTR lpsz1, LPCSTR lpsz2) {
+    formatStrings(rString, nIDS, {lpsz1, lpsz2});
 }
 
 BOOL AfxExtractSubString(CString& rString, LPCSTR lpszFullString, int iSubString, char chSep) {

@@ -17,5 +17,7 @@ int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = static_cast
 BOOL AfxLoadString(UINT nID, CString& rString);
 // String nIDS with every "%1" replaced by lpsz1.
 void AfxFormatString1(CString& rString, UINT nIDS, LPCSTR lpsz1);
+// The same with "%2" replaced by lpsz2.
+void AfxFormatString2(CString& rString, UINT nIDS, LPCSTR lpsz1, LPCSTR lpsz2);
 // Field iSubString of lpszFullString, fields separated by chSep; FALSE past the last one.
 BOOL AfxExtractSubString(CString& rString, LPCSTR lpszFullString, int iSubString, char chSep = '\n');

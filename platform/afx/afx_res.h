@@ -80,6 +80,9 @@
 #define AFX_IDP_FAILED_ACCESS_WRITE 0xF124
 #define AFX_IDP_FAILED_IO_ERROR_READ 0xF125
 #define AFX_IDP_FAILED_IO_ERROR_WRITE 0xF126
+// Velmora's own: the old contents of a file whose interrupted save could not be undone
+// were kept elsewhere (%1 the file, %2 where they are).
+#define AFX_IDP_OLD_BYTES_KEPT 0xF1F0
 
 // The frame style that appends the document title to the window title.
 #define FWS_ADDTOTITLE 0x8000L

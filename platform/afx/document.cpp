@@ -154,7 +154,9 @@ BOOL CDocument::OnNewDocument() {
 BOOL CDocument::OnOpenDocument(LPCSTR lpszPathName) {
     CFile file;
     CFileException fe;
-    if (!file.Open(lpszPathName, CFile::modeRead | CFile::shareDenyWrite, &fe)) {
+    BOOL bOpened = file.Open(lpszPathName, CFile::modeRead | CFile::shareDenyWrite, &fe);
+    AfxReportKeptOldBytes();
+    if (!bOpened) {
         ReportSaveLoadException(lpszPathName, &fe, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
         return FALSE;
     }
@@ -179,7 +181,9 @@ BOOL CDocument::OnOpenDocument(LPCSTR lpszPathName) {
 BOOL CDocument::OnSaveDocument(LPCSTR lpszPathName) {
     CSafeSaveFile file;
     CFileException fe;
-    if (!file.Open(lpszPathName, &fe)) {
+    BOOL bOpened = file.Open(lpszPathName, &fe);
+    AfxReportKeptOldBytes();
+    if (!bOpened) {
         ReportSaveLoadException(lpszPathName, &fe, TRUE, AFX_IDP_INVALID_FILENAME);
         return FALSE;
     }

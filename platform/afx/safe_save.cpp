@@ -1,6 +1,12 @@
 #include "platform/afx/safe_save.h"
 
+#include "platform/afx/afx_msgbox.h"
+#include "platform/afx/afx_res.h"
 #include "platform/win/kernel/dos.h"
+#include "platform/win/kernel/save_record.h"
+#include "platform/win/text/cp932.h"
+
+#include <cerrno>
 
 IMPLEMENT_DYNAMIC(CSafeSaveFile, CFile)
 
@@ -12,7 +18,9 @@ BOOL CSafeSaveFile::Open(LPCSTR lpszFileName, CFileException* pError) {
     int error = hostPath ? m_replacement.begin(*hostPath) : 0;
     if (!hostPath || error != 0) {
         if (pError != nullptr) {
-            pError->m_cause = hostPath ? CFileException::ErrnoToException(error) : CFileException::badPath;
+            pError->m_cause = !hostPath              ? CFileException::badPath
+                              : error == EWOULDBLOCK ? CFileException::accessDenied
+                                                     : CFileException::ErrnoToException(error);
             pError->m_lOsError = hostPath ? error : -1;
         }
         return FALSE;
@@ -33,4 +41,23 @@ void CSafeSaveFile::Close() {
 void CSafeSaveFile::Abort() {
     m_hFile = hFileNull;
     m_replacement.abandon();
+}
+
+namespace {
+
+// A host path as the user knows it: its drive-letter form, or the path itself.
+CString shownPath(const std::string& hostPath) {
+    if (auto dosPath = kernel::hostToDosPath(hostPath)) return dosPath->c_str();
+    if (auto text = text::utf8ToCp932(hostPath)) return text->c_str();
+    return hostPath.c_str();
+}
+
+}  // namespace
+
+void AfxReportKeptOldBytes() {
+    for (const kernel::KeptOldBytes& kept : kernel::takeKeptOldBytes()) {
+        CString prompt;
+        AfxFormatString2(prompt, AFX_IDP_OLD_BYTES_KEPT, shownPath(kept.target), shownPath(kept.kept));
+        AfxMessageBox(prompt, MB_ICONEXCLAMATION);
+    }
 }

@@ -17,7 +17,8 @@ public:
 
     // Starts the save of lpszFileName (a drive-letter path); FALSE on failure, with the
     // cause in *pError when given: a missing folder is badPath, a read-only file or folder
-    // accessDenied, a file another has open sharingViolation.
+    // accessDenied, and so is a file another has open (another copy saving or reading it),
+    // as a file locked by another machine was.
     BOOL Open(LPCSTR lpszFileName, CFileException* pError = nullptr);
     // Puts the new contents in place. A failure throws CFileException, with the old
     // contents kept. (It hides CFile::Close: a save is closed through its own type.)
@@ -28,3 +29,9 @@ public:
 private:
     kernel::FileReplacement m_replacement;
 };
+
+// Tells the user, in one message box each, of the old contents of files that an
+// interrupted save could not give back, because the file had changed since, and where they
+// are kept now. Each is told once; the framework calls it at start and after each open of
+// a document's file, where such saves are undone.
+void AfxReportKeptOldBytes();

@@ -1,5 +1,6 @@
 #include "platform/afx/winmain.h"
 
+#include "platform/afx/safe_save.h"
 #include "platform/afx/win_app.h"
 #include "platform/afx/wnd.h"
 #include "platform/win/host/termination.h"
@@ -63,6 +64,7 @@ BOOL AfxWinStartInstance(HINSTANCE hPrevInstance, LPCSTR lpCmdLine, int nCmdShow
     // Saves of an earlier run that a kill or a crash cut short are finished before any
     // file is read.
     kernel::finishInterruptedSaves();
+    AfxReportKeptOldBytes();
     AfxHandleTerminationRequests(TRUE);
     return pApp->InitInstance();
 }

@@ -7,6 +7,7 @@
 #include "core/velmora_doc.h"
 #include "platform/afx/safe_save.h"
 #include "platform/win/commdlg/file_dialog.h"
+#include "platform/win/kernel/dos.h"
 #include "res/resource.h"
 #include "tests/app/velmora_fixture.h"
 #include "tests/support/bitmap_files.h"
@@ -456,7 +457,7 @@ TEST_F(ListFilesTest, ASaveThatCannotBeMadeIsReportedAndLeavesNoFile) {
     CFile reader;  // another program reading the file, denying writers
     ASSERT_TRUE(reader.Open("C:\\HELD.VM", CFile::modeRead | CFile::shareDenyWrite));
     const SaveFailureCase cases[] = {
-        {"file another has open", "HELD.VM", true, "無効なファイル名です。"_sj},
+        {"file another has open", "HELD.VM", true, cannotWrite("C:\\HELD.VM")},
         {"folder that takes no new file", "LOCKED/NEW.VM", false, cannotWrite("C:\\LOCKED\\NEW.VM")},
         {"full disk", "FULL.VM", true, kDiskFull},
     };
@@ -636,12 +637,7 @@ TEST_F(ListFilesTest, ASaveInPlaceKilledMidwayIsUndoneAtTheNextStart) {
     fs::permissions(homePath("LISTS"), fs::perms::owner_read | fs::perms::owner_exec);
     // The save of a longer list into the folder that takes no new file, killed halfway.
     const std::string longList = listFile(std::vector<std::string>(20, "C:\\WALL\\PICTURE.BMP"), "\\WALL", 'C', 0);
-    ASSERT_TRUE(test::killedInChildProcess([&] {
-        test::PermissionsEnforced asAnyUser;
-        CSafeSaveFile file;
-        if (file.Open("C:\\LISTS\\A.VM")) file.Write(longList.data(), static_cast<UINT>(longList.size() / 2));
-        std::raise(SIGKILL);
-    }));
+    ASSERT_TRUE(test::killedWritingInPlace(homePath("LISTS/A.VM"), longList, longList.size() / 2));
     ASSERT_NE(readFile(homePath("LISTS/A.VM")), kExample) << "the kill damaged the list";
     // A start that opens another list, or none, still mends it.
     start<CVelmoraApp>();
@@ -651,6 +647,34 @@ TEST_F(ListFilesTest, ASaveInPlaceKilledMidwayIsUndoneAtTheNextStart) {
     EXPECT_EQ(filesIn("LISTS"), std::set<std::string>{"A.VM"});
     EXPECT_EQ(finish(), 0);
     fs::permissions(homePath("LISTS"), fs::perms::owner_all);
+}
+
+TEST_F(ListFilesTest, AListRewrittenAfterAKilledSaveIsLeftAloneAndTheUserIsToldOnceWhereTheOldOneIs) {
+    writeFile(homePath("LISTS/A.VM"), kExample);
+    fs::permissions(homePath("LISTS"), fs::perms::owner_read | fs::perms::owner_exec);
+    const std::string longList = listFile(std::vector<std::string>(20, "C:\\WALL\\PICTURE.BMP"), "\\WALL", 'C', 0);
+    ASSERT_TRUE(test::killedWritingInPlace(homePath("LISTS/A.VM"), longList, longList.size() / 2));
+    // Another program wrote a newer list over it, in place, before the next start.
+    fs::permissions(homePath("LISTS"), fs::perms::owner_all);
+    const std::string newer = listFile({"C:\\WALL\\NEWER.BMP"}, "\\WALL", 'C', 0);
+    writeFile(homePath("LISTS/A.VM"), newer);
+    const std::string kept = temp().state() + "/velmora/old-bytes/A.VM.1";
+    expectMessageBox([&](MessageBoxView& box) {
+        EXPECT_EQ(box.text(), "C:\\LISTS\\A.VM"s + " は保存が中断された後に書き換えられていたため、元に戻しませんでした。以前の内容は "_sj +
+                                  *kernel::hostToDosPath(kept) + " にあります。"_sj);
+        EXPECT_EQ(box.caption(), kAppName);
+        EXPECT_EQ(box.type(), static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+        box.press(IDOK);
+    });
+    start<CVelmoraApp>("C:\\LISTS\\A.VM");
+    EXPECT_EQ(readFile(homePath("LISTS/A.VM")), newer);
+    EXPECT_EQ(paths(), std::vector<std::string>{"C:\\WALL\\NEWER.BMP"});
+    EXPECT_EQ(readFile(kept), kExample);
+    EXPECT_EQ(finish(), 0);
+    // The next start has nothing more to tell.
+    start<CVelmoraApp>("C:\\LISTS\\A.VM");
+    EXPECT_EQ(paths(), std::vector<std::string>{"C:\\WALL\\NEWER.BMP"});
+    EXPECT_EQ(finish(), 0);
 }
 
 TEST_F(ListFilesTest, UnderAFileSizeLimitASaveGivesTheFullDiskMessageAndKeepsTheList) {

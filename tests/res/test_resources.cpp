@@ -159,6 +159,7 @@ TEST(ResourceScriptTest, TheStringTableHoldsEveryTextUnderItsId) {
         {61732, {"他のマシンがオープンしたか又は書き込み禁止のため、%1 へ書き込むことができません。"_sj}},
         {61733, {"%1 から読み込み中に予期しないエラーが発生しました。"_sj}},
         {61734, {"%1 へ書き込み中に予期しないエラーが発生しました。"_sj}},
+        {61936, {"%1 は保存が中断された後に書き換えられていたため、元に戻しませんでした。以前の内容は %2 にあります。"_sj}},
     };
     std::map<UINT, std::string> table;
     for (const StringResource& s : VelmoraResources().strings) {

@@ -1,8 +1,11 @@
 #include "tests/support/file_conditions.h"
 
 #include "platform/win/kernel/dos.h"
+#include "platform/win/kernel/save_record.h"
 
 #include <cctype>
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <linux/capability.h>
 #include <sys/syscall.h>
@@ -54,6 +57,22 @@ bool killedInChildProcess(const std::function<void()>& body) {
     }
     int status = 0;
     return child > 0 && waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+bool killedWritingInPlace(const std::string& hostPath, const std::string& newBytes, std::size_t written) {
+    return killedInChildProcess([&] {
+        std::error_code ignored;
+        std::string target = fs::canonical(hostPath, ignored).string();
+        int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
+        struct stat st {};
+        if (fd < 0 || ::fstat(fd, &st) != 0) _exit(1);
+        std::string oldBytes(static_cast<std::size_t>(st.st_size), '\0');
+        if (::pread(fd, oldBytes.data(), oldBytes.size(), 0) != static_cast<ssize_t>(oldBytes.size())) _exit(1);
+        kernel::SaveRecord record;
+        if (record.begin(target, st, oldBytes, newBytes) != 0) _exit(1);
+        if (::pwrite(fd, newBytes.data(), written, 0) != static_cast<ssize_t>(written)) _exit(1);
+        std::raise(SIGKILL);
+    });
 }
 
 PermissionsEnforced::PermissionsEnforced() {

@@ -20,6 +20,12 @@ int inChildProcess(const std::function<int()>& body);
 // moment it chooses, with everything it holds as it stands; true when the child died so.
 bool killedInChildProcess(const std::function<void()>& body);
 
+// Leaves the file at hostPath (links resolved) as an in-place save of newBytes over it
+// leaves it when a kill comes part-way through the write into the file: the save's record
+// in the state folder, and the first `written` new bytes over the old ones. The save runs
+// in a child process killed at that moment; true when it was.
+bool killedWritingInPlace(const std::string& hostPath, const std::string& newBytes, std::size_t written);
+
 // While one lives, file permissions hold for the calling thread even as root: the
 // capabilities that override them leave its effective set and come back at the end.
 class PermissionsEnforced {

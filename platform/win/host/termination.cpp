@@ -56,6 +56,7 @@ void install() {
 
 void holdTerminationRequests() {
     std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
     static bool held = false;
     if (held) return;
     held = true;

@@ -11,7 +11,8 @@ namespace host {
 // the spot: SIGTERM, SIGINT and SIGHUP become requests (SIGINT and SIGHUP only when the
 // launch did not ignore them, as a job started in the background or under nohup does), and
 // SIGXFSZ is ignored, so that a write past the file size limit fails as a write to a full
-// disk does. The program's entry calls it before anything else; installing a handler does
+// disk does, and SIGPIPE, so that a message written to a pipe nobody reads any more (a
+// closed terminal, a log reader gone) fails rather than ends the program. The program's entry calls it before anything else; installing a handler does
 // it too.
 void holdTerminationRequests();
 

@@ -5,6 +5,7 @@
 #include "platform/win/kernel/system_folders.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -154,18 +155,18 @@ int FileReplacement::begin(const std::string& hostPath) {
         release();
         return error;
     }
+    // In place, the new contents gather in memory, so that the record can hold them beside
+    // the old ones before either goes near the file.
     if (int readError = readAll(m_targetFd, m_oldBytes); readError != 0) {
         release();
         return readError;
     }
-    // The old bytes must be safe on the disk before the first new one goes in; where
-    // they cannot be, the file is not written at all.
-    if (m_record.begin(m_target, old, std::string_view(m_oldBytes.data(), m_oldBytes.size())) != 0) {
+    if (stateDirectory().empty() || (m_fd = ::memfd_create("velmora-save", MFD_CLOEXEC)) < 0) {
         release();
         return EACCES;
     }
+    m_old = old;
     m_way = Way::inPlace;
-    m_fd = m_targetFd;
     return 0;
 }
 
@@ -181,14 +182,8 @@ int FileReplacement::commit() {
         if (error == 0 && ::rename(m_temporary.c_str(), m_target.c_str()) != 0) error = errno;
         if (error == 0) syncFolder(folderOf(m_target));
         break;
-    case Way::inPlace: {
-        // What was written may be shorter than the old contents.
-        off_t end = ::lseek(m_fd, 0, SEEK_CUR);
-        if (end < 0 || ::ftruncate(m_fd, end) != 0) error = errno;
-        if (error == 0) error = syncFile(m_fd);
-        if (error == 0) error = m_record.finish();
-        break;
-    }
+    case Way::inPlace:
+        return commitInPlace();
     case Way::device:
         error = syncFile(m_fd);
         break;
@@ -212,11 +207,29 @@ void FileReplacement::abandon() {
         ::unlink(m_temporary.c_str());
         break;
     case Way::inPlace:
-        // Old bytes that could not go back stay in the record, for the next start.
-        if (writeWhole(m_fd, std::string_view(m_oldBytes.data(), m_oldBytes.size())) == 0) (void)m_record.finish();
-        break;
+        break;  // nothing has gone into the file yet
     }
     release();
+}
+
+int FileReplacement::commitInPlace() {
+    std::vector<char> newBytes;
+    int error = readAll(m_fd, newBytes);
+    const std::string_view oldView(m_oldBytes.data(), m_oldBytes.size());
+    const std::string_view newView(newBytes.data(), newBytes.size());
+    // The old bytes must be safe on the disk before the first new one goes in; where
+    // they cannot be, the file is not written at all. A state folder with no room is a
+    // full disk, as the user must hear; any other failure keeps the file from being written.
+    if (error == 0) error = m_record.begin(m_target, m_old, oldView, newView);
+    if (error != 0 && error != ENOSPC && error != EDQUOT && error != EFBIG) error = EACCES;
+    if (error == 0) {
+        error = writeWhole(m_targetFd, newView);
+        if (error == 0) error = m_record.finish();
+        // Old bytes that could not go back stay in the record, for the next start.
+        if (error != 0 && writeWhole(m_targetFd, oldView) == 0) (void)m_record.finish();
+    }
+    release();
+    return error;
 }
 
 void FileReplacement::release() {
@@ -238,6 +251,7 @@ void undoInterruptedSave(const std::string& hostPath) {
 void finishInterruptedSaves() {
     undoInterruptedSaves();
     removeStaleTemporaries(windowsDirectory());
+    removeStaleTemporaries(cacheDirectory());
 }
 
 int replaceFile(const std::string& hostPath, std::string_view bytes) {

@@ -35,26 +35,36 @@ std::optional<std::string> profilePath(LPCSTR file) {
     return kernel::joinHostPath(dir, *hostName);
 }
 
-// The file's bytes: empty when it does not exist, nullopt when it exists but cannot be read.
-// The buffer is taken at the file's size at once, so it holds the file and no more.
+// Windows 3 kept a profile to 64 KB; a larger file is not one it could have written.
+constexpr std::size_t kMaxProfileBytes = 65536;
+
+// The file's bytes: empty when it does not exist, nullopt when it exists but cannot be read
+// as a profile: not a regular file (a pipe, a device: read at all, one would hold the
+// program or never end) or larger than a profile can be. The open never waits.
 std::optional<std::string> readProfile(const std::string& path) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return errno == ENOENT ? std::optional<std::string>("") : std::nullopt;
     struct stat st {};
-    std::string bytes;
-    if (fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
-    char chunk[8192];
-    while (true) {
-        ssize_t n = read(fd, chunk, sizeof chunk);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > static_cast<off_t>(kMaxProfileBytes)) {
+        close(fd);
+        return std::nullopt;
+    }
+    // One byte more than a profile can hold tells a file that grew since.
+    std::string bytes(kMaxProfileBytes + 1, '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             close(fd);
             return std::nullopt;
         }
         if (n == 0) break;
-        bytes.append(chunk, static_cast<std::size_t>(n));
+        done += static_cast<std::size_t>(n);
     }
     close(fd);
+    if (done > kMaxProfileBytes) return std::nullopt;
+    bytes.resize(done);
     return bytes;
 }
 

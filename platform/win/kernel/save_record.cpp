@@ -1,5 +1,7 @@
 #include "platform/win/kernel/save_record.h"
 
+#include "platform/win/kernel/file_attributes.h"
+#include "platform/win/kernel/save_record_format.h"
 #include "platform/win/kernel/save_temporary.h"
 #include "platform/win/kernel/system_folders.h"
 
@@ -8,57 +10,22 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 namespace kernel {
 namespace {
 
-// A record: the head, the target's path, its inode, the old bytes, the tail. The tail
-// tells a record written whole from anything else. The device is not kept: a removable
-// drive may come back under another number.
-constexpr std::string_view kHead = "VMSAVE01";
-constexpr std::string_view kTail = "VMSAVEND";
 constexpr std::string_view kRecordPrefix = "save-";
+constexpr const char* kKeptFolder = "old-bytes";
 
-struct Record {
-    std::string target;
-    std::uint64_t inode = 0;
-    std::string oldBytes;
-};
-
-void putNumber(std::string& out, std::uint64_t value) {
-    for (int i = 0; i < 8; ++i) out += static_cast<char>(value >> (8 * i));
-}
-
-bool takeNumber(std::string_view& in, std::uint64_t& value) {
-    if (in.size() < 8) return false;
-    value = 0;
-    for (int i = 0; i < 8; ++i) value |= std::uint64_t{static_cast<unsigned char>(in[i])} << (8 * i);
-    in.remove_prefix(8);
-    return true;
-}
-
-bool takeBytes(std::string_view& in, std::uint64_t length, std::string& out) {
-    if (in.size() < length) return false;
-    out.assign(in.substr(0, length));
-    in.remove_prefix(length);
-    return true;
-}
-
-std::optional<Record> parse(std::string_view in) {
-    Record record;
-    std::uint64_t pathLength = 0;
-    std::uint64_t size = 0;
-    if (in.substr(0, kHead.size()) != kHead) return std::nullopt;
-    in.remove_prefix(kHead.size());
-    if (!takeNumber(in, pathLength) || !takeBytes(in, pathLength, record.target) ||
-        !takeNumber(in, record.inode) || !takeNumber(in, size) || !takeBytes(in, size, record.oldBytes) || in != kTail) {
-        return std::nullopt;
-    }
-    return record;
+std::vector<KeptOldBytes>& keptOldBytes() {
+    static std::vector<KeptOldBytes> kept;
+    return kept;
 }
 
 // The record's name: one per target path, so that the open of a file finds its own.
@@ -77,18 +44,19 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-int readAll(int fd, std::string& bytes) {
-    bytes.clear();
-    struct stat st {};
-    if (::fstat(fd, &st) == 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
-    while (true) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+// Reads up to size bytes from the start of the file: fewer only where the file ends.
+int readUpTo(int fd, std::uint64_t size, std::string& bytes) {
+    bytes.assign(static_cast<std::size_t>(size), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return errno;
-        if (n == 0) return 0;
-        bytes.append(buffer, static_cast<std::size_t>(n));
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
     }
+    bytes.resize(done);
+    return 0;
 }
 
 int syncFolder(const std::string& folder) {
@@ -117,51 +85,116 @@ bool folderExists(const std::string& path) {
     return ::stat(folderOf(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Gives the record's target its old bytes back: true when that is done, or when there is
-// nothing left to do it to. A target someone holds open is left for later.
-bool putBack(const Record& record) {
-    int target = ::open(record.target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (target < 0) {
-        // Gone, or a link now: the file saved is no more.
-        return (errno == ENOENT && folderExists(record.target)) || errno == ELOOP;
+// Keeps the old bytes in a new file of the old-bytes folder, named after their file with
+// the first number free: its path, or empty when they could not be kept.
+std::string keepAside(const std::string& stateFolder, const SaveRecordContents& record) {
+    std::string folder = stateFolder + "/" + kKeptFolder;
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return {};
+    // Room is left for the number in the longest name a folder takes.
+    std::string stem = folder + "/" + record.target.substr(record.target.rfind('/') + 1).substr(0, 240) + ".";
+    for (int n = 1; n < 1000; ++n) {
+        std::string path = stem + std::to_string(n);
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return {};
+        int error = writeWhole(fd, record.oldBytes);
+        ::close(fd);
+        if (error == 0) error = syncFolder(folder);
+        if (error == 0) return path;
+        ::unlink(path.c_str());
+        return {};
     }
-    struct stat st {};
-    bool done = false;
-    if (::fstat(target, &st) == 0) {
-        if (!S_ISREG(st.st_mode) || st.st_ino != record.inode) {
-            done = true;  // another file has taken the name since
-        } else if (::flock(target, LOCK_EX | LOCK_NB) == 0) {
-            done = writeWhole(target, record.oldBytes) == 0;
-        }
-    }
-    ::close(target);
-    return done;
+    return {};
 }
 
-// Undoes the save of the record at path, when its writer is gone. With `only`, only a
-// record of that target counts.
-void undo(const std::string& path, const std::string* only) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return;
+enum class PutBack {
+    done,     // the file has its old bytes again
+    changed,  // the file is no longer what the save left: another's bytes, or gone
+    later,    // the file cannot be written now
+};
+
+// Errors of a file that may be written later: locked, read-only, busy, or on a device
+// that failed.
+bool passing(int error) {
+    return error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY || error == EBUSY ||
+           error == EIO || error == EWOULDBLOCK;
+}
+
+// Gives the record's target its old bytes back, when the target is still the file the save
+// wrote (the same device and inode) and holds nothing but what the save wrote.
+PutBack putBack(const SaveRecordContents& record) {
+    int target = ::open(record.target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (target < 0) {
+        if (errno == ENOENT && !folderExists(record.target)) return PutBack::later;
+        return passing(errno) ? PutBack::later : PutBack::changed;
+    }
+    struct stat st {};
+    PutBack result = PutBack::changed;
+    std::string bytes;
+    if (::fstat(target, &st) != 0) {
+        result = PutBack::later;
+    } else if (!S_ISREG(st.st_mode) || st.st_dev != record.device || st.st_ino != record.inode) {
+        result = PutBack::changed;  // another file has taken the name since
+    } else if (isReadOnly(st) || ::flock(target, LOCK_EX | LOCK_NB) != 0) {
+        result = PutBack::later;
+    } else if (std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
+               size > std::max(record.oldBytes.size(), record.newBytes.size())) {
+        result = PutBack::changed;  // longer than the save could have made it
+    } else if (readUpTo(target, size, bytes) != 0) {
+        result = PutBack::later;
+    } else if (isPartialWrite(bytes, record.oldBytes, record.newBytes)) {
+        result = writeWhole(target, record.oldBytes) == 0 ? PutBack::done : PutBack::later;
+    }
+    ::close(target);
+    return result;
+}
+
+// The record at path, when it is the user's own regular file, whole, its writer gone (its
+// lock free), and the name still leads to it. fd stays open and locked.
+std::optional<SaveRecordContents> readRecord(const std::string& path, int& fd) {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
     struct stat locked {};
     struct stat named {};
     std::string bytes;
     // A locked record belongs to a save still running. The name must still lead to the
     // record locked: one finished meanwhile is gone, or is another save's.
-    bool mine = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &locked) == 0 &&
-                ::lstat(path.c_str(), &named) == 0 && named.st_ino == locked.st_ino && readAll(fd, bytes) == 0;
-    std::optional<Record> record = mine ? parse(bytes) : std::nullopt;
-    bytes.clear();
-    bytes.shrink_to_fit();
-    if (!mine || (record && only != nullptr && record->target != *only)) {
-        ::close(fd);
-        return;
+    bool mine = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &locked) == 0 && S_ISREG(locked.st_mode) &&
+                locked.st_uid == ::geteuid() && ::lstat(path.c_str(), &named) == 0 && named.st_ino == locked.st_ino &&
+                named.st_dev == locked.st_dev;
+    // The head says how long the record must be before any more of it is read.
+    if (!mine || readUpTo(fd, kSaveRecordHeadSize, bytes) != 0) return std::nullopt;
+    std::optional<SaveRecordHead> head = parseSaveRecordHead(bytes, static_cast<std::uint64_t>(locked.st_size));
+    if (!head || readUpTo(fd, head->recordSize(), bytes) != 0) return SaveRecordContents{};
+    std::optional<SaveRecordContents> record = parseSaveRecord(bytes);
+    return record ? std::move(record) : SaveRecordContents{};
+}
+
+void removeRecord(const std::string& path) {
+    if (::unlink(path.c_str()) == 0) syncFolder(folderOf(path));
+}
+
+// Undoes the save of the record at path, when its writer is gone. With `only`, only a
+// record of that target counts. A record of someone else, or one locked, is left as it is;
+// one of the user's that cannot be read has nothing to undo, and goes.
+void undo(const std::string& path, const std::string* only) {
+    int fd = -1;
+    std::optional<SaveRecordContents> record = readRecord(path, fd);
+    if (record && record->target.empty()) {
+        removeRecord(path);
+    } else if (record && (only == nullptr || record->target == *only)) {
+        PutBack result = putBack(*record);
+        if (result == PutBack::done) {
+            removeRecord(path);
+        } else if (result == PutBack::changed) {
+            std::string kept = keepAside(folderOf(path), *record);
+            if (!kept.empty()) {
+                removeRecord(path);
+                keptOldBytes().push_back({record->target, kept});
+            }
+        }
     }
-    // A record that cannot be read has nothing to undo.
-    if (!record || putBack(*record)) {
-        if (::unlink(path.c_str()) == 0) syncFolder(folderOf(path));
-    }
-    ::close(fd);
+    if (fd >= 0) ::close(fd);
 }
 
 }  // namespace
@@ -178,19 +211,14 @@ int writeWhole(int fd, std::string_view bytes) {
     return ::fsync(fd) != 0 ? errno : 0;
 }
 
-int SaveRecord::begin(const std::string& target, const struct stat& st, std::string_view oldBytes) {
+int SaveRecord::begin(const std::string& target, const struct stat& st, std::string_view oldBytes,
+                      std::string_view newBytes) {
     keep();
     std::string folder = stateDirectory();
-    std::string contents;
-    contents.reserve(kHead.size() + 8 + target.size() + 16 + oldBytes.size() + kTail.size());
-    contents += kHead;
-    putNumber(contents, target.size());
-    contents += target;
-    putNumber(contents, static_cast<std::uint64_t>(st.st_ino));
-    putNumber(contents, oldBytes.size());
-    contents += oldBytes;
-    contents += kTail;
-
+    if (folder.empty()) return EACCES;
+    std::string contents = composeSaveRecord({target, static_cast<std::uint64_t>(st.st_dev),
+                                              static_cast<std::uint64_t>(st.st_ino), std::string(oldBytes),
+                                              std::string(newBytes)});
     std::string temporary;
     if (int error = createTemporary(folder, 0600, temporary, m_fd); error != 0) {
         m_fd = -1;
@@ -228,11 +256,13 @@ void SaveRecord::keep() {
 }
 
 void undoInterruptedSaveOf(const std::string& target) {
-    undo(stateDirectory() + "/" + recordName(target), &target);
+    std::string folder = stateDirectory();
+    if (!folder.empty()) undo(folder + "/" + recordName(target), &target);
 }
 
 void undoInterruptedSaves() {
     std::string folder = stateDirectory();
+    if (folder.empty()) return;
     removeStaleTemporaries(folder);
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) return;
@@ -243,5 +273,7 @@ void undoInterruptedSaves() {
     }
     ::closedir(dir);
 }
+
+std::vector<KeptOldBytes> takeKeptOldBytes() { return std::exchange(keptOldBytes(), {}); }
 
 }  // namespace kernel

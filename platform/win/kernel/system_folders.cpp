@@ -1,6 +1,7 @@
 #include "platform/win/kernel/system_folders.h"
 
 #include <pwd.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,11 +29,43 @@ void makeDirectories(const std::string& path, mode_t mode) {
     }
 }
 
-std::string underXdg(const char* variable, const char* fallback, mode_t mode = 0777) {
+std::string underXdg(const char* variable, const char* fallback) {
     const char* base = absoluteEnv(variable);
     std::string dir = (base ? std::string(base) : homeDirectory() + fallback) + "/velmora";
-    makeDirectories(dir, mode);
+    makeDirectories(dir, 0777);
     return dir;
+}
+
+// A folder that is the user's alone: theirs, mode 0700, and not a link. Made (so) when missing.
+bool privateFolder(const std::string& dir) {
+    if (mkdir(dir.c_str(), 0700) == 0) chmod(dir.c_str(), 0700);
+    struct stat st {};
+    return lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 07777) == 0700;
+}
+
+// The first folder that is the user's alone among stem, stem.1, stem.2, ...: anyone may
+// have made a name first, and another user's folder (or link) only moves the user on to
+// the next name, where every copy of the user's program finds the same one. Empty when
+// every name is taken.
+std::string firstPrivateFolder(const std::string& stem) {
+    for (int n = 0; n < 100; ++n) {
+        std::string dir = n == 0 ? stem : stem + "." + std::to_string(n);
+        if (privateFolder(dir)) return dir;
+    }
+    return {};
+}
+
+// A folder of the user's own that is not a link, made when missing, and closed to others
+// when it was open to them.
+bool ownFolder(const std::string& dir) {
+    mkdir(dir.c_str(), 0700);
+    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool own = fstat(fd, &st) == 0 && st.st_uid == getuid() &&
+               ((st.st_mode & 07777) == 0700 || fchmod(fd, 0700) == 0);
+    close(fd);
+    return own;
 }
 
 }  // namespace
@@ -47,14 +80,16 @@ std::string windowsDirectory() { return underXdg("XDG_CONFIG_HOME", "/.config");
 
 std::string cacheDirectory() { return underXdg("XDG_CACHE_HOME", "/.cache"); }
 
-// It holds the old contents of lists being saved, which are the user's alone.
-std::string stateDirectory() { return underXdg("XDG_STATE_HOME", "/.local/state", 0700); }
-
-// A folder that is the user's alone: theirs, mode 0700, and not a link. Made (so) when missing.
-bool privateFolder(const std::string& dir) {
-    if (mkdir(dir.c_str(), 0700) == 0) chmod(dir.c_str(), 0700);
-    struct stat st {};
-    return lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 07777) == 0700;
+// It holds the old contents of lists being saved, which are the user's alone, and what its
+// records say is written into the user's files: a folder that others could write or swap
+// for a link is never used.
+std::string stateDirectory() {
+    const char* base = absoluteEnv("XDG_STATE_HOME");
+    std::string parent = base ? std::string(base) : homeDirectory() + "/.local/state";
+    makeDirectories(parent, 0700);
+    std::string dir = parent + "/velmora";
+    if (ownFolder(dir)) return dir;
+    return firstPrivateFolder(parent + "/velmora-" + std::to_string(getuid()));
 }
 
 std::string runtimeDirectory() {
@@ -62,15 +97,11 @@ std::string runtimeDirectory() {
         makeDirectories(dir, 0700);
         return dir;
     }
-    // In the shared temporary folder anyone may make a name first. The first of
-    // velmora-<uid>, velmora-<uid>.1, ... that is the user's own is taken, so that another
-    // user's folder (or link) only moves the user on to the next name, where every copy of
-    // the user's program finds the same one.
+    // In the shared temporary folder anyone may make a name first.
     const char* tmp = absoluteEnv("TMPDIR");
-    std::string base = std::string(tmp ? tmp : "/tmp") + "/velmora-" + std::to_string(getuid());
-    for (int n = 0; n < 100; ++n) {
-        std::string dir = n == 0 ? base : base + "." + std::to_string(n);
-        if (privateFolder(dir)) return dir;
+    if (std::string dir = firstPrivateFolder(std::string(tmp ? tmp : "/tmp") + "/velmora-" + std::to_string(getuid()));
+        !dir.empty()) {
+        return dir;
     }
     // Every name taken by others: the state folder, in the user's home, serves instead.
     return stateDirectory();

@@ -12,7 +12,10 @@ namespace kernel {
 std::string windowsDirectory();
 // $XDG_CACHE_HOME/velmora, or ~/.cache/velmora.
 std::string cacheDirectory();
-// $XDG_STATE_HOME/velmora, or ~/.local/state/velmora (mode 0700).
+// $XDG_STATE_HOME/velmora, or ~/.local/state/velmora, when it is the user's own folder
+// and not a link (its mode is made 0700); or else, beside it, the user's own velmora-<uid>
+// (or velmora-<uid>.<n>), mode 0700 and not a link, made when missing; empty when there is
+// none.
 std::string stateDirectory();
 // $XDG_RUNTIME_DIR; or else the user's own folder in the temporary folder ($TMPDIR or
 // /tmp): velmora-<uid> when it is theirs, mode 0700 and not a link, or the next such

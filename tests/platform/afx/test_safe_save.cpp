@@ -113,7 +113,7 @@ TEST_F(SafeSaveTest, FailuresToOpenComeWithTheirCause) {
         {"Q:\\LIST.VM", CFileException::badPath},
         {"D:\\READONLY.VM", CFileException::accessDenied},
         {"D:\\FOLDER.VM", CFileException::accessDenied},
-        {"D:\\HELD.VM", CFileException::sharingViolation},
+        {"D:\\HELD.VM", CFileException::accessDenied},
         {"D:\\NEW.VM", CFileException::none},
     };
     for (const Case& c : cases) EXPECT_EQ(openCause(c.path), c.cause) << c.path;
@@ -195,12 +195,7 @@ TEST_F(SafeSaveTest, ASaveInPlaceKilledMidwayIsUndoneWhenTheFileIsNextOpened) {
     const std::string newList(8000, 'n');
     temp.writeFile("work/LIST.VM", oldList);
     lockFolder();
-    ASSERT_TRUE(test::killedInChildProcess([&] {
-        test::PermissionsEnforced asAnyUser;
-        CSafeSaveFile file;
-        if (file.Open("D:\\LIST.VM")) file.Write(newList.data(), 3000);
-        std::raise(SIGKILL);
-    }));
+    ASSERT_TRUE(test::killedWritingInPlace(work() + "/LIST.VM", newList, 3000));
     ASSERT_EQ(read("LIST.VM"), std::string(3000, 'n') + std::string(2000, 'o')) << "the kill damaged the file";
     CFile reader;
     ASSERT_TRUE(reader.Open("D:\\list.vm", kLoad));

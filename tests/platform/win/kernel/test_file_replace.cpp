@@ -5,6 +5,7 @@
 // the next save; what a running writer has stays. Every case also checks that no stray
 // file is left in the folder.
 #include "platform/win/kernel/file_replace.h"
+#include "platform/win/kernel/save_record_format.h"
 
 #include "tests/support/file_conditions.h"
 #include "tests/support/temp_host.h"
@@ -17,6 +18,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <fstream>
+#include <functional>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -48,18 +51,20 @@ protected:
         return ::stat(hostPath.c_str(), &st) == 0 ? st.st_ino : 0;
     }
 
-    // The names in Velmora's state folder, where in-place saves keep their records.
+    // The names in Velmora's state folder, where in-place saves keep their records, but for
+    // the folder of old bytes kept.
     std::set<std::string> records() const {
         std::set<std::string> out;
         std::error_code ignored;
         for (const auto& entry : fs::directory_iterator(temp.state() + "/velmora", ignored)) {
-            out.insert(entry.path().filename());
+            if (entry.path().filename() != "old-bytes") out.insert(entry.path().filename());
         }
         return out;
     }
 
     // Makes the work folder refuse new files, as a folder the user may not write does.
     void lockFolder() const { fs::permissions(temp.root() + "/work", fs::perms::owner_read | fs::perms::owner_exec); }
+    void unlockFolder() const { fs::permissions(temp.root() + "/work", fs::perms::owner_all); }
     // An empty work folder, for the next case of a table.
     void emptyWork() const {
         std::error_code ignored;
@@ -338,7 +343,7 @@ TEST_F(FileReplaceTest, AnInPlaceSaveKilledAtAnyMomentIsUndoneAtTheNextOpen) {
         std::size_t written;  // new bytes in the file when the kill comes
     };
     const Moment moments[] = {
-        {"begun, nothing written", 0},
+        {"recorded, nothing written", 0},
         {"halfway through the new bytes", 40000},
         {"every new byte written, not committed", newBytes.size()},
     };
@@ -346,13 +351,7 @@ TEST_F(FileReplaceTest, AnInPlaceSaveKilledAtAnyMomentIsUndoneAtTheNextOpen) {
         emptyWork();
         write("LIST.VM", oldBytes);
         lockFolder();
-        bool killed = test::killedInChildProcess([&] {
-            test::PermissionsEnforced asAnyUser;
-            kernel::FileReplacement replacement;
-            if (replacement.begin(path("LIST.VM")) == 0) writeBytes(replacement, newBytes.substr(0, m.written));
-            std::raise(SIGKILL);
-        });
-        ASSERT_TRUE(killed) << m.name;
+        ASSERT_TRUE(test::killedWritingInPlace(path("LIST.VM"), newBytes, m.written)) << m.name;
         if (m.written == 40000) {
             ASSERT_NE(read("LIST.VM"), oldBytes) << "the kill left the file damaged";
             ASSERT_NE(read("LIST.VM"), newBytes) << "the kill left the file damaged";
@@ -362,6 +361,166 @@ TEST_F(FileReplaceTest, AnInPlaceSaveKilledAtAnyMomentIsUndoneAtTheNextOpen) {
         EXPECT_EQ(read("LIST.VM"), oldBytes) << m.name;
         EXPECT_EQ(names(), std::set<std::string>{"LIST.VM"}) << m.name;
         EXPECT_TRUE(records().empty()) << m.name << ": the record is gone once used";
+        EXPECT_TRUE(kernel::takeKeptOldBytes().empty()) << m.name;
+    }
+}
+
+TEST_F(FileReplaceTest, AnInPlaceSaveKilledBeforeItsEndLeavesTheFileAsItWas) {
+    write("LIST.VM", "the old list");
+    lockFolder();
+    ASSERT_TRUE(test::killedInChildProcess([&] {
+        test::PermissionsEnforced asAnyUser;
+        kernel::FileReplacement replacement;
+        if (replacement.begin(path("LIST.VM")) == 0) writeBytes(replacement, "a new list, in full");
+        std::raise(SIGKILL);
+    }));
+    EXPECT_EQ(read("LIST.VM"), "the old list");
+    EXPECT_TRUE(records().empty());
+    EXPECT_EQ(names(), std::set<std::string>{"LIST.VM"});
+}
+
+TEST_F(FileReplaceTest, AnInPlaceSaveKilledDuringItsUndoIsUndoneAtTheNextOpen) {
+    const std::string oldBytes(9000, 'o');
+    const std::string newBytes(6000, 'n');
+    write("LIST.VM", oldBytes);
+    lockFolder();
+    ASSERT_TRUE(test::killedWritingInPlace(path("LIST.VM"), newBytes, newBytes.size()));
+    // The first undo put back the old bytes as far as 2000, and was killed there.
+    ASSERT_TRUE(test::killedInChildProcess([&] {
+        int fd = ::open(path("LIST.VM").c_str(), O_RDWR | O_CLOEXEC);
+        if (fd >= 0 && ::pwrite(fd, oldBytes.data(), 2000, 0) == 2000) std::raise(SIGKILL);
+    }));
+    ASSERT_EQ(read("LIST.VM"), std::string(2000, 'o') + std::string(4000, 'n') + std::string(3000, 'o'));
+    kernel::undoInterruptedSave(path("LIST.VM"));
+    EXPECT_EQ(read("LIST.VM"), oldBytes);
+    EXPECT_TRUE(records().empty());
+}
+
+// What may become of a file after the in-place save of it was killed, before the next start.
+struct AfterTheKill {
+    const char* name;
+    std::function<void(const std::string& file)> change;
+    const char* left;  // what the file then holds, untouched by the undo; nullptr when gone
+};
+
+TEST_F(FileReplaceTest, AFileChangedAfterTheKillIsLeftAloneAndItsOldBytesAreKept) {
+    const std::string oldBytes = "the old list, as it was before the save";
+    const std::string newBytes = "the new list that the save was writing";
+    const std::string newer = "a newer list another program wrote";
+    const AfterTheKill cases[] = {
+        {"rewritten in place, as cp does",
+         [&](const std::string& file) {
+             std::ofstream(file, std::ios::binary | std::ios::trunc) << newer;
+         },
+         "a newer list another program wrote"},
+        {"rewritten in place at the same length, its end kept",
+         [&](const std::string& file) {
+             std::fstream(file, std::ios::binary | std::ios::in | std::ios::out) << "THE";
+         },
+         "THE new list that the save was writinge"},
+        {"deleted and made again",
+         [&](const std::string& file) {
+             fs::remove(file);
+             std::ofstream(file, std::ios::binary) << newer;
+         },
+         "a newer list another program wrote"},
+        {"replaced by a rename",
+         [&](const std::string& file) {
+             std::ofstream(file + ".new", std::ios::binary) << newer;
+             fs::rename(file + ".new", file);
+         },
+         "a newer list another program wrote"},
+        {"deleted", [&](const std::string& file) { fs::remove(file); }, nullptr},
+    };
+    for (const AfterTheKill& c : cases) {
+        emptyWork();
+        write("LIST.VM", oldBytes);
+        lockFolder();
+        ASSERT_TRUE(test::killedWritingInPlace(path("LIST.VM"), newBytes, newBytes.size())) << c.name;
+        ASSERT_EQ(read("LIST.VM"), newBytes + oldBytes.substr(newBytes.size()));
+        unlockFolder();  // the folder takes new files again, for the other program
+        c.change(path("LIST.VM"));
+        kernel::undoInterruptedSave(path("LIST.VM"));
+        EXPECT_EQ(read("LIST.VM"), c.left ? c.left : "<missing>") << c.name;
+        EXPECT_TRUE(records().empty()) << c.name;
+        const std::string kept = temp.state() + "/velmora/old-bytes/LIST.VM.1";
+        EXPECT_EQ(temp.readFile("state/velmora/old-bytes/LIST.VM.1"), oldBytes) << c.name;
+        std::vector<kernel::KeptOldBytes> told = kernel::takeKeptOldBytes();
+        ASSERT_EQ(told.size(), 1u) << c.name;
+        EXPECT_EQ(told[0].target, path("LIST.VM")) << c.name;
+        EXPECT_EQ(told[0].kept, kept) << c.name;
+        kernel::undoInterruptedSaves();
+        EXPECT_TRUE(kernel::takeKeptOldBytes().empty()) << c.name << ": the user is told once";
+        fs::remove_all(temp.state() + "/velmora/old-bytes");
+    }
+}
+
+TEST_F(FileReplaceTest, AFileMadeAgainUnderTheSameInodeIsLeftAlone) {
+    write("LIST.VM", "the old list");
+    lockFolder();
+    ASSERT_TRUE(test::killedWritingInPlace(path("LIST.VM"), "a new list", 5));
+    emptyWork();
+    write("LIST.VM", "another list of another user");
+    // The file system gave the new file the old one's inode, as ext4 does at once: the
+    // record then names it as its own.
+    ASSERT_EQ(records().size(), 1u);
+    const std::string recordPath = temp.state() + "/velmora/" + *records().begin();
+    std::optional<kernel::SaveRecordContents> record = kernel::parseSaveRecord(temp.readFile("state/velmora/" + *records().begin()));
+    ASSERT_TRUE(record);
+    struct stat st {};
+    ASSERT_EQ(::stat(path("LIST.VM").c_str(), &st), 0);
+    record->inode = st.st_ino;
+    record->device = st.st_dev;
+    std::ofstream(recordPath, std::ios::binary | std::ios::trunc) << kernel::composeSaveRecord(*record);
+    kernel::undoInterruptedSave(path("LIST.VM"));
+    EXPECT_EQ(read("LIST.VM"), "another list of another user");
+    EXPECT_EQ(temp.readFile("state/velmora/old-bytes/LIST.VM.1"), "the old list");
+    EXPECT_EQ(kernel::takeKeptOldBytes().size(), 1u);
+}
+
+TEST_F(FileReplaceTest, AnUndoPutOffKeepsItsRecordAndLaterStillLeavesANewerFileAlone) {
+    struct Case {
+        const char* name;
+        std::function<std::function<void()>(const std::string& file)> holdOff;  // gives what lets it go
+    };
+    const Case cases[] = {
+        {"another holds the file",
+         [](const std::string& file) -> std::function<void()> {
+             int holder = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+             ::flock(holder, LOCK_SH);
+             return [holder] { ::close(holder); };
+         }},
+        {"the file is read-only",
+         [](const std::string& file) -> std::function<void()> {
+             fs::permissions(file, fs::perms::owner_read);
+             return [file] { fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write); };
+         }},
+        {"its drive is not mounted",
+         [this](const std::string&) -> std::function<void()> {
+             fs::rename(temp.root() + "/work", temp.root() + "/unmounted");
+             return [this] { fs::rename(temp.root() + "/unmounted", temp.root() + "/work"); };
+         }},
+    };
+    for (const Case& c : cases) {
+        for (bool rewritten : {false, true}) {
+            emptyWork();
+            write("LIST.VM", "the old list");
+            lockFolder();
+            ASSERT_TRUE(test::killedWritingInPlace(path("LIST.VM"), "a new list, longer", 6)) << c.name;
+            ASSERT_EQ(read("LIST.VM"), "a new d list");
+            unlockFolder();
+            std::function<void()> letGo = c.holdOff(path("LIST.VM"));
+            kernel::undoInterruptedSaves();
+            EXPECT_EQ(records().size(), 1u) << c.name << ": the undo waits";
+            letGo();
+            EXPECT_EQ(read("LIST.VM"), "a new d list") << c.name;
+            if (rewritten) write("LIST.VM", "the user's newer list");
+            kernel::undoInterruptedSave(path("LIST.VM"));
+            EXPECT_EQ(read("LIST.VM"), rewritten ? "the user's newer list" : "the old list") << c.name;
+            EXPECT_TRUE(records().empty()) << c.name;
+            EXPECT_EQ(kernel::takeKeptOldBytes().size(), rewritten ? 1u : 0u) << c.name;
+            fs::remove_all(temp.state() + "/velmora/old-bytes");
+        }
     }
 }
 
@@ -370,29 +529,19 @@ TEST_F(FileReplaceTest, AnInPlaceSaveKilledIsUndoneThroughALinkAndByTheNextSave)
     write("real.vm", "the old list");
     fs::create_symlink("real.vm", path("LINK.VM"));
     lockFolder();
-    ASSERT_TRUE(test::killedInChildProcess([&] {
-        test::PermissionsEnforced asAnyUser;
-        kernel::FileReplacement replacement;
-        if (replacement.begin(path("real.vm")) == 0) writeBytes(replacement, "a ne");
-        std::raise(SIGKILL);
-    }));
+    ASSERT_TRUE(test::killedWritingInPlace(path("real.vm"), "a new list", 4));
     ASSERT_EQ(read("real.vm"), "a neold list");
     kernel::undoInterruptedSave(path("LINK.VM"));
     EXPECT_EQ(read("real.vm"), "the old list") << "an open through a link finds the file's record";
 
-    ASSERT_TRUE(test::killedInChildProcess([&] {
-        test::PermissionsEnforced asAnyUser;
-        kernel::FileReplacement replacement;
-        if (replacement.begin(path("real.vm")) == 0) writeBytes(replacement, "a ne");
-        std::raise(SIGKILL);
-    }));
+    ASSERT_TRUE(test::killedWritingInPlace(path("real.vm"), "a new list", 4));
     {
         // The next save of the file begins from its old bytes, and its own record stands alone.
         test::PermissionsEnforced asAnyUser;
         kernel::FileReplacement replacement;
         ASSERT_EQ(replacement.begin(path("LINK.VM")), 0);
         EXPECT_EQ(read("real.vm"), "the old list");
-        EXPECT_EQ(records().size(), 1u);
+        EXPECT_TRUE(records().empty());
         ASSERT_TRUE(writeBytes(replacement, "a new list, in full"));
         ASSERT_EQ(replacement.commit(), 0);
     }
@@ -405,13 +554,43 @@ TEST_F(FileReplaceTest, ASaveStillRunningIsNeverUndone) {
     temp.makeDir("work");
     write("LIST.VM", "the old list");
     lockFolder();
-    RunningSave other(path("LIST.VM"), "a new list, still being written");
-    ASSERT_TRUE(other.writing());
+    // A save in another process that has recorded its bytes and begun to write them.
+    int report[2];
+    int go[2];
+    ASSERT_EQ(::pipe(report), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    pid_t writer = ::fork();
+    if (writer == 0) {
+        ::close(report[0]);
+        ::close(go[1]);
+        int fd = ::open(path("LIST.VM").c_str(), O_RDWR | O_CLOEXEC);
+        struct stat st {};
+        ::fstat(fd, &st);
+        kernel::SaveRecord record;
+        char state = record.begin(path("LIST.VM"), st, "the old list", "a new list, being written") == 0 &&
+                             ::pwrite(fd, "a new", 5, 0) == 5
+                         ? 'w'
+                         : 'f';
+        if (::write(report[1], &state, 1) != 1) _exit(2);
+        char ignored;
+        while (::read(go[0], &ignored, 1) < 0) {
+        }
+        _exit(record.finish());
+    }
+    ::close(go[0]);
+    ::close(report[1]);
+    char state = 0;
+    ASSERT_EQ(::read(report[0], &state, 1), 1);
+    ::close(report[0]);
+    ASSERT_EQ(state, 'w');
     kernel::undoInterruptedSave(path("LIST.VM"));
-    EXPECT_EQ(read("LIST.VM"), "a new list, still being written");
+    kernel::undoInterruptedSaves();
+    EXPECT_EQ(read("LIST.VM"), "a newld list");
     EXPECT_EQ(records().size(), 1u);
-    EXPECT_EQ(other.commit(), 0);
-    EXPECT_EQ(read("LIST.VM"), "a new list, still being written");
+    ::close(go[1]);
+    int status = 0;
+    ::waitpid(writer, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_TRUE(records().empty());
 }
 
