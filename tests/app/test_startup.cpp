@@ -7,18 +7,23 @@
 
 #include "platform/afx/afxwin.h"
 #include "platform/win/kernel/file_replace.h"
+#include "platform/win/text/sjis_literal.h"
 #include "platform/win/user/message_box.h"
 #include "tests/support/file_conditions.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -253,6 +258,103 @@ TEST_F(StartupTest, TheTemporariesOfProfileWritesKilledMidwayGoAtTheNextStart) {
     startVelmora();
     EXPECT_EQ(document().m_nPeriod, 30);
     EXPECT_EQ(filesInWindowsDirectory(), std::set<std::string>{std::filesystem::path(profilePath()).filename()});
+    EXPECT_EQ(finish(), 0);
+}
+
+// What may stand at a file the start reads, other than a regular file of sensible size.
+struct OddFileCase {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+};
+
+const OddFileCase kOddFiles[] = {
+    {"a pipe that nobody writes", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+    {"a link to a device without end",
+     [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+    {"a file of 2 GB", [](const std::string& path) {
+         int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+         ASSERT_EQ(::ftruncate(fd, off_t{2} << 30), 0);
+         ::close(fd);
+     }},
+};
+
+// Neither profile is read unless it is a regular file of a profile's size: the start goes
+// on with the settings a missing profile gives, and leaves the file as it stands.
+TEST_F(StartupTest, AnOddFileInPlaceOfAProfileNeitherHoldsNorFillsTheStart) {
+    for (const OddFileCase& c : kOddFiles) {
+        for (bool winIni : {false, true}) {
+            const std::string path = winIni ? winIniPath() : profilePath();
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+            std::filesystem::remove(path);
+            c.make(path);
+            const auto type = std::filesystem::symlink_status(path).type();
+            startVelmora();
+            ASSERT_TRUE(initResult()) << c.name;
+            EXPECT_EQ(document().m_nPeriod, 180) << c.name;
+            pressNext();
+            EXPECT_EQ(finish(), 0) << c.name;
+            EXPECT_EQ(std::filesystem::symlink_status(path).type(), type) << c.name;
+            std::filesystem::remove(path);
+        }
+    }
+}
+
+TEST_F(StartupTest, AnOddFileNamedAsTheFirstListIsNotReadAndEndsTheProgram) {
+    for (const OddFileCase& c : kOddFiles) {
+        const std::string path = homePath("ODD.VM");
+        std::filesystem::remove(path);
+        c.make(path);
+        const bool regular = std::filesystem::is_regular_file(path);
+        // The 2 GB file is a list of no paths, read as far as its format goes.
+        if (!regular) {
+            expectMessageBox([&](MessageBoxView& box) {
+                EXPECT_EQ(box.text(), "他のマシンがオープンしたため、C:\\ODD.VM から読み込むことができません。"_sj) << c.name;
+                box.press(IDOK);
+            });
+        }
+        startVelmora("C:\\ODD.VM");
+        if (regular) {
+            ASSERT_NE(mainWindow(), nullptr) << c.name;
+            EXPECT_EQ(document().m_wallpapers.GetCount(), 0) << c.name;
+            EXPECT_EQ(finish(), 0) << c.name;
+        } else {
+            expectTheProgramToEnd();
+        }
+        std::filesystem::remove(path);
+    }
+}
+
+// A file in the state folder that no save of this user's wrote is never taken for one of
+// its records, and nothing in it is read beyond what tells it apart.
+TEST_F(StartupTest, AnOddFileNamedAsASaveRecordNeitherHoldsNorFillsTheStart) {
+    const std::string state = temp().state() + "/velmora";
+    for (const OddFileCase& c : kOddFiles) {
+        std::filesystem::create_directories(state);
+        const std::string path = state + "/save-0123456789abcdef";
+        c.make(path);
+        const bool regular = std::filesystem::is_regular_file(std::filesystem::symlink_status(path));
+        startVelmora();
+        ASSERT_TRUE(initResult()) << c.name;
+        EXPECT_EQ(finish(), 0) << c.name;
+        // The user's own file that is no record goes; a pipe or a device link is left as it is.
+        EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(path)), !regular) << c.name;
+        std::filesystem::remove(path);
+    }
+}
+
+TEST_F(StartupTest, TheTemporariesOfDesktopPicturesKilledMidwayGoAtTheNextStart) {
+    const std::string cache = temp().cache() + "/velmora";
+    std::filesystem::create_directories(cache);
+    // A writer that is gone: a process that has ended.
+    pid_t gone = ::fork();
+    if (gone == 0) _exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string left = cache + "/.velmora-save-" + std::to_string(gone) + "-0";
+    writeFile(left, "half a picture");
+    writeFile(cache + "/keep.png", "a picture");
+    startVelmora();
+    EXPECT_FALSE(std::filesystem::exists(left));
+    EXPECT_EQ(readFile(cache + "/keep.png"), "a picture");
     EXPECT_EQ(finish(), 0);
 }
 

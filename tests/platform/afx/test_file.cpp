@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <memory>
 #include <sys/resource.h>
@@ -43,6 +45,7 @@ protected:
 TEST_F(CFileTest, FailuresToOpenComeWithTheirCause) {
     temp.writeFile("work/file.txt", "text");
     temp.makeDir("work/folder");
+    ASSERT_EQ(::mkfifo((work() + "/pipe").c_str(), 0600), 0);
     struct Case {
         const char* name;
         const char* path;
@@ -57,6 +60,8 @@ TEST_F(CFileTest, FailuresToOpenComeWithTheirCause) {
         {"drive not mapped", "Q:\\list.vm", kLoad, CFileException::badPath},
         {"folder in place of a file, reading", "D:\\folder", kLoad, CFileException::accessDenied},
         {"folder in place of a file, creating", "D:\\folder", kSave, CFileException::accessDenied},
+        {"pipe nobody writes, reading", "D:\\pipe", kLoad, CFileException::accessDenied},
+        {"device without end, reading", "E:\\zero", kLoad, CFileException::accessDenied},
         {"existing file", "D:\\file.txt", kLoad, CFileException::none},
     };
     for (const auto& c : cases) EXPECT_EQ(openCause(c.path, c.flags), c.cause) << c.name;

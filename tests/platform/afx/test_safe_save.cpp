@@ -150,6 +150,8 @@ struct FullDiskCase {
     const char* name;
     bool folderTakesNewFiles;
     bool fileExists;
+    std::string oldList = kOldList;
+    std::string newList = std::string(4000, 'n');  // past the limit
 };
 
 TEST_F(SafeSaveTest, AFullDiskLeavesTheOldFileWithEveryByteAndNoStrayFile) {
@@ -157,23 +159,24 @@ TEST_F(SafeSaveTest, AFullDiskLeavesTheOldFileWithEveryByteAndNoStrayFile) {
         {"over a list, beside it", true, true},
         {"a new list", true, false},
         {"over a list, in place", false, true},
+        // The record of the old bytes and the new ones, in the state folder, is past the limit.
+        {"over a long list, in place", false, true, std::string(900, 'o'), std::string(500, 'n')},
     };
-    const std::string longList(4000, 'n');
     for (const FullDiskCase& c : cases) {
         std::error_code ignored;
         fs::permissions(work(), fs::perms::owner_all, ignored);
         fs::remove_all(work());
         temp.makeDir("work");
-        if (c.fileExists) temp.writeFile("work/LIST.VM", kOldList);
+        if (c.fileExists) temp.writeFile("work/LIST.VM", c.oldList);
         if (!c.folderTakesNewFiles) lockFolder();
         int cause;
         {
             test::PermissionsEnforced asAnyUser;
             test::FileSizeLimit fills(1000);
-            cause = save("D:\\LIST.VM", longList);
+            cause = save("D:\\LIST.VM", c.newList);
         }
         EXPECT_EQ(cause, CFileException::diskFull) << c.name;
-        EXPECT_EQ(read("LIST.VM"), c.fileExists ? kOldList : "<missing>") << c.name;
+        EXPECT_EQ(read("LIST.VM"), c.fileExists ? c.oldList : "<missing>") << c.name;
         EXPECT_EQ(names(), c.fileExists ? std::set<std::string>{"LIST.VM"} : std::set<std::string>{}) << c.name;
     }
 }

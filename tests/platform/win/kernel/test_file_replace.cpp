@@ -637,4 +637,61 @@ TEST_F(FileReplaceTest, TemporariesOfKilledWritersGoAtTheNextSaveInTheirFolder) 
     EXPECT_EQ(names(), (std::set<std::string>{"LIST.VM", "OTHER.VM", "RUNNING.VM"}));
 }
 
+// The peak of the process's resident memory, in kilobytes.
+long peakMemoryKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+TEST_F(FileReplaceTest, OnlyTheHeadOfAFileThatIsNoRecordIsRead) {
+    temp.makeDir("state/velmora");
+    const std::string junk = temp.state() + "/velmora/save-0123456789abcdef";
+    int fd = ::open(junk.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_EQ(::ftruncate(fd, off_t{1} << 30), 0);  // 1 GB, none of it on the disk
+    ::close(fd);
+    // A head that announces more, or less, than the file holds.
+    kernel::SaveRecordContents record{path("LIST.VM"), 1, 2, "old", "new"};
+    std::string wrongSize = kernel::composeSaveRecord(record);
+    temp.writeFile("state/velmora/save-1111111111111111", wrongSize + "more");
+    temp.writeFile("state/velmora/save-2222222222222222", wrongSize.substr(0, wrongSize.size() - 1));
+    int code = test::inChildProcess([] {
+        long before = peakMemoryKb();
+        kernel::undoInterruptedSaves();
+        return peakMemoryKb() - before < 64 * 1024 ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0) << "the whole file was read";
+    EXPECT_TRUE(records().empty()) << "the user's own files that are no records go";
+}
+
+// With a state folder shared with another user, that user could plant a record naming a
+// file of the victim's, with its inode and its present bytes as the "new" ones.
+TEST_F(FileReplaceTest, ARecordOfAnotherUserIsNeverApplied) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    write("PROFILE", "the victim's own settings");
+    struct stat st {};
+    ASSERT_EQ(::stat(path("PROFILE").c_str(), &st), 0);
+    kernel::SaveRecordContents planted{path("PROFILE"), st.st_dev, st.st_ino, "planted commands",
+                                       "the victim's own settings"};
+    // The other user's own folder, open to all, where the variable leads both users.
+    const std::string shared = temp.makeDir("state/velmora");
+    fs::permissions(shared, fs::perms::all);
+    ASSERT_EQ(::chown(shared.c_str(), 65534, 65534), 0);
+    const std::string recordPath = temp.writeFile("state/velmora/save-0123456789abcdef", kernel::composeSaveRecord(planted));
+    ASSERT_EQ(::chown(recordPath.c_str(), 65534, 65534), 0);
+    kernel::undoInterruptedSaves();
+    kernel::undoInterruptedSave(path("PROFILE"));
+    EXPECT_EQ(read("PROFILE"), "the victim's own settings");
+    EXPECT_TRUE(fs::exists(recordPath)) << "another user's file is left alone";
+
+    // Even in the user's own state folder, a record of another user's is not taken.
+    ASSERT_EQ(::chown(shared.c_str(), ::geteuid(), ::getegid()), 0);
+    fs::permissions(shared, fs::perms::owner_all);
+    kernel::undoInterruptedSaves();
+    EXPECT_EQ(read("PROFILE"), "the victim's own settings");
+    EXPECT_TRUE(fs::exists(recordPath));
+}
+
 }  // namespace

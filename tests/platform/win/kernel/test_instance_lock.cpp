@@ -7,9 +7,12 @@
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
 namespace {
@@ -18,7 +21,7 @@ namespace {
 // pipe, and then holds the lock until the test lets it go (or kills it).
 class OtherCopy {
 public:
-    explicit OtherCopy(const std::string& exeName) {
+    explicit OtherCopy(const std::string& exeName, const std::function<void()>& setUp = {}) {
         int report[2];
         int release[2];
         if (pipe(report) != 0 || pipe(release) != 0) return;
@@ -26,6 +29,7 @@ public:
         if (m_pid == 0) {
             close(report[0]);
             close(release[1]);
+            if (setUp) setUp();
             char took = kernel::otherInstanceRunning(exeName) ? 'n' : 'y';
             if (write(report[1], &took, 1) != 1) _exit(2);
             char ignored;
@@ -130,6 +134,53 @@ TEST(InstanceLock, WithTheTemporaryFolderTakenByAnotherUserTheSecondCopyIsStillS
     }
     close(foreign);
     unsetenv("TMPDIR");
+}
+
+TEST(InstanceLock, AnOddFileInPlaceOfTheLockFileTurnsNoCheckOff) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+    };
+    const Case cases[] = {
+        {"an empty folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
+        {"a folder with a file in it",
+         [](const std::string& path) {
+             std::filesystem::create_directory(path);
+             std::ofstream(path + "/kept") << "x";
+         }},
+        {"a pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+        {"a link to a device", [](const std::string& path) { std::filesystem::create_symlink("/dev/null", path); }},
+    };
+    for (const Case& c : cases) {
+        test::TempHost host;
+        c.make(host.runtime() + "/odd.lock");
+        OtherCopy other("odd");
+        ASSERT_TRUE(other.tookLock()) << c.name;
+        EXPECT_TRUE(kernel::otherInstanceRunning("odd")) << c.name << ": the second copy finds the first";
+    }
+}
+
+TEST(InstanceLock, CopiesWithDifferentRuntimeFoldersStillFindEachOther) {
+    test::TempHost host;
+    std::string other = host.makeDir("other-runtime");
+    std::string tmp = host.makeDir("tmp");
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;  // the first copy's environment
+    };
+    const Case cases[] = {
+        {"another runtime folder", [&] { setenv("XDG_RUNTIME_DIR", other.c_str(), 1); }},
+        {"no runtime folder",
+         [&] {
+             unsetenv("XDG_RUNTIME_DIR");
+             setenv("TMPDIR", tmp.c_str(), 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        OtherCopy first("velmora", c.setUp);
+        ASSERT_TRUE(first.tookLock()) << c.name;
+        EXPECT_TRUE(kernel::otherInstanceRunning("velmora")) << c.name;
+    }
 }
 
 }  // namespace

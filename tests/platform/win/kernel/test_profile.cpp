@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
 namespace {
@@ -308,6 +310,53 @@ TEST_F(Profile, NullArgumentsAreRefused) {
     EXPECT_FALSE(WritePrivateProfileString("A", "k", nullptr, "N.INI"));
     EXPECT_FALSE(WritePrivateProfileString("A", nullptr, "v", "N.INI"));
     EXPECT_EQ(readIni("N.INI"), kMissing);
+}
+
+// Only a regular file of a profile's size is read: a pipe nobody writes would hold the
+// program, a device without end fill its memory. Nor is such a file written.
+TEST_F(Profile, AnOddFileIsNeitherReadNorWritten) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+    };
+    const Case cases[] = {
+        {"a pipe nobody writes", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+        {"a link to a device without end", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }},
+        {"a file larger than a profile can be",
+         [](const std::string& path) {
+             std::string bytes = "[A]\r\nk=1\r\n";
+             std::ofstream(path, std::ios::binary) << bytes << std::string(65536 - bytes.size() + 1, ';');
+         }},
+        {"a file of 2 GB", [](const std::string& path) {
+             std::ofstream(path, std::ios::binary) << "[A]\r\nk=1\r\n";
+             ASSERT_EQ(truncate(path.c_str(), off_t{2} << 30), 0);
+         }},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        std::string name = "ODD" + std::to_string(++row) + ".INI";
+        std::string path = m_host.root() + "/" + inWindows(name);
+        fs::create_directories(fs::path(path).parent_path());
+        c.make(path);
+        const auto type = fs::symlink_status(path).type();
+        const auto size = fs::is_regular_file(path) ? fs::file_size(path) : 0;
+        char buf[16];
+        EXPECT_EQ(GetPrivateProfileString("A", "k", "def", buf, sizeof buf, name.c_str()), 3u) << c.name;
+        EXPECT_STREQ(buf, "def") << c.name;
+        EXPECT_EQ(GetPrivateProfileInt("A", "k", 7, name.c_str()), 7u) << c.name;
+        EXPECT_FALSE(WritePrivateProfileString("A", "k", "2", name.c_str())) << c.name;
+        EXPECT_EQ(fs::symlink_status(path).type(), type) << c.name;
+        if (size != 0) EXPECT_EQ(fs::file_size(path), size) << c.name;
+    }
+}
+
+TEST_F(Profile, AProfileOfTheLargestSizeIsReadAndWritten) {
+    std::string bytes = "[A]\r\nk=1\r\n";
+    bytes += std::string(65536 - bytes.size(), ';');
+    writeIni("FULLSIZE.INI", bytes);
+    EXPECT_EQ(GetPrivateProfileInt("A", "k", 0, "FULLSIZE.INI"), 1u);
+    EXPECT_TRUE(WritePrivateProfileString("A", "k", "2", "FULLSIZE.INI"));
+    EXPECT_EQ(GetPrivateProfileInt("A", "k", 0, "FULLSIZE.INI"), 2u);
 }
 
 }  // namespace

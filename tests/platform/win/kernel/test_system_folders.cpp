@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace {
@@ -105,6 +106,58 @@ TEST_F(RuntimeFallback, AFolderThatIsNotTheUsersAloneIsPassedOverForTheNextName)
         EXPECT_EQ(modeOf(named(".1")), 0700u) << c.name;
         EXPECT_EQ(kernel::runtimeDirectory(), named(".1")) << c.name << ": found again";
     }
+}
+
+// The state folder holds what in-place saves write back into the user's files: only a
+// folder that is the user's alone serves.
+TEST(HostDirs, TheStateFolderIsTheUsersAloneOrAPrivateOneBesideIt) {
+    struct Case {
+        const char* name;
+        std::function<bool(const std::string&)> make;  // what stands at velmora; false: cannot be made here
+        bool used;                                      // the folder serves, as it stands (made 0700)
+    };
+    const Case cases[] = {
+        {"missing", [](const std::string&) { return true; }, true},
+        {"the user's, open to others", [](const std::string& dir) {
+             fs::create_directory(dir);
+             fs::permissions(dir, fs::perms::all);
+             return true;
+         }, true},
+        {"another user's, open to all", [](const std::string& dir) {
+             fs::create_directory(dir);
+             fs::permissions(dir, fs::perms::all);
+             return chown(dir.c_str(), getuid() + 4242, getgid()) == 0;  // only root gives a folder away
+         }, false},
+        {"a link to a folder of the user's", [](const std::string& dir) {
+             fs::create_directory(dir + ".real");
+             fs::permissions(dir + ".real", fs::perms::owner_all);
+             fs::create_directory_symlink(dir + ".real", dir);
+             return true;
+         }, false},
+        {"a file", [](const std::string& dir) {
+             return static_cast<bool>(std::ofstream(dir) << "x");
+         }, false},
+    };
+    for (const Case& c : cases) {
+        test::TempHost host;
+        const std::string dir = host.state() + "/velmora";
+        const std::string fallback = host.state() + "/velmora-" + std::to_string(getuid());
+        if (!c.make(dir)) continue;
+        std::string state = kernel::stateDirectory();
+        EXPECT_EQ(state, c.used ? dir : fallback) << c.name;
+        EXPECT_EQ(modeOf(state), 0700u) << c.name;
+        EXPECT_FALSE(fs::is_symlink(state)) << c.name;
+        EXPECT_EQ(kernel::stateDirectory(), state) << c.name << ": found again";
+    }
+}
+
+TEST(HostDirs, TheStateFolderFollowsItsVariableOrTheHomeFolder) {
+    test::TempHost host;
+    unsetenv("XDG_STATE_HOME");
+    EXPECT_EQ(kernel::stateDirectory(), host.home() + "/.local/state/velmora");
+    setenv("XDG_STATE_HOME", (host.root() + "/st").c_str(), 1);
+    EXPECT_EQ(kernel::stateDirectory(), host.root() + "/st/velmora");
+    EXPECT_EQ(modeOf(host.root() + "/st/velmora"), 0700u);
 }
 
 }  // namespace
