@@ -4,8 +4,10 @@
 // from a fixed seed; a name "collides" when the short name of its own round is already
 // another name's in its folder, so that it takes one of a further round. The counters say
 // how many names there were and how many collided, overall and in the worst folder there
-// is for the scheme: many names of one stem and one extension.
+// is for the scheme: many names of one stem and one extension. Beside them, what reading a
+// folder and resolving a path through a short name cost.
 #include "platform/win/kernel/dir_entries.h"
+#include "platform/win/kernel/dos.h"
 #include "platform/win/kernel/short_name.h"
 #include "platform/win/text/cp932.h"
 #include "tests/support/temp_host.h"
@@ -154,5 +156,15 @@ void BM_ReadFolder(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(kernel::readDirEntries(host.home() + "/Pics"));
 }
 BENCHMARK(BM_ReadFolder)->Args({2000, 0})->Args({2000, 1});
+
+// Resolving a path through a folder known by its short name, beside `range` other folders
+// that need short names too: the parent is read whole to find which one it names.
+void BM_DosToHostPathThroughAShortName(benchmark::State& state) {
+    test::TempHost host;
+    for (int i = 0; i < state.range(0); ++i) host.makeDir("home/Caf\xC3\xA9 " + std::to_string(i));
+    host.writeFile("home/Im\xC3\xA1genes/SPRING.BMP", "BM");
+    for (auto _ : state) benchmark::DoNotOptimize(kernel::dosToHostPath("C:\\IM~APGR8\\SPRING.BMP"));
+}
+BENCHMARK(BM_DosToHostPathThroughAShortName)->Arg(10)->Arg(1000);
 
 }  // namespace
