@@ -1,8 +1,10 @@
 // The bitmap decoder over any file: a picture comes back only with the size its header
-// gave, within the limits of 16-bit GDI, and with a pixel for every place.
+// gave, within the limits of 16-bit GDI, with a pixel for every place, and opaque whatever
+// alpha the file held (its first and last rows are looked at, a row costing little).
 #include "fuzz/fuzz_host.h"
 #include "platform/win/gdi/bitmap.h"
 
+#include <algorithm>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -13,5 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   "a picture is between 1 and 32767 pixels each way");
     fuzz::require(picture->pixels.size() == static_cast<std::size_t>(picture->width) * picture->height,
                   "a picture has one pixel for every place");
+    auto opaque = [](std::uint32_t pixel) { return pixel >> 24 == 0xFF; };
+    const auto rowEnd = picture->pixels.begin() + picture->width;
+    const auto lastRow = picture->pixels.end() - picture->width;
+    fuzz::require(std::all_of(picture->pixels.begin(), rowEnd, opaque) &&
+                      std::all_of(lastRow, picture->pixels.end(), opaque),
+                  "the first and last rows are opaque");
     return 0;
 }

@@ -1,5 +1,8 @@
 #include "tests/support/bitmap_files.h"
 
+#include <algorithm>
+#include <bit>
+
 namespace test {
 
 std::string le16(std::uint32_t value) {
@@ -15,10 +18,20 @@ std::string bitmapFile(const BitmapLayout& layout) {
     if (layout.core) {
         header = le32(12) + le16(layout.width) + le16(layout.height) + le16(layout.planes) + le16(layout.bitCount);
     } else {
+        auto imageSize = layout.imageSize.value_or(static_cast<std::uint32_t>(layout.bits.size()));
         header = le32(layout.headerSize) + le32(layout.width) + le32(layout.height) + le16(layout.planes) +
-                 le16(layout.bitCount) + le32(layout.compression) + le32(static_cast<std::uint32_t>(layout.bits.size())) +
-                 le32(2835) + le32(2835) + le32(layout.coloursUsed) + le32(0);
-        header.resize(layout.headerSize >= 40 ? layout.headerSize : header.size(), '\0');
+                 le16(layout.bitCount) + le32(layout.compression) + le32(imageSize) + le32(2835) + le32(2835) +
+                 le32(layout.coloursUsed) + le32(0);
+        std::string masks;
+        for (std::uint32_t mask : layout.masks) masks += le32(mask);
+        if (layout.headerSize == 40) {
+            header += masks;
+        } else if (layout.headerSize > 40) {
+            header += masks + std::string(16 - std::min<std::size_t>(masks.size(), 16), '\0');
+            if (layout.colourSpace != 0) header += le32(layout.colourSpace) + std::string(48, '\0');
+            if (layout.colourSpace != 0 && layout.headerSize >= 124) header += le32(4);  // LCS_GM_IMAGES
+            header.resize(layout.headerSize, '\0');
+        }
     }
     std::string palette;
     for (std::uint32_t rgb : layout.palette) {
@@ -31,7 +44,71 @@ std::string bitmapFile(const BitmapLayout& layout) {
     std::uint32_t bitsOffset = layout.bitsOffset.value_or(offset);
     std::string gap(bitsOffset > offset ? bitsOffset - offset : 0, '\0');
     std::string body = header + palette + gap + layout.bits;
-    return "BM" + le32(static_cast<std::uint32_t>(14 + body.size())) + le32(0) + le32(bitsOffset) + body;
+    auto fileSize = layout.fileSize.value_or(static_cast<std::uint32_t>(14 + body.size()));
+    return "BM" + le32(fileSize) + le32(0) + le32(bitsOffset) + body;
+}
+
+std::string packedBits(int width, int height, const std::vector<std::uint32_t>& topDownPixels, std::uint32_t bitCount,
+                       const std::vector<std::uint32_t>& masks, bool topDown) {
+    std::string bits;
+    for (int r = 0; r < height; ++r) {
+        int y = topDown ? r : height - 1 - r;
+        std::string row;
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t argb = topDownPixels[static_cast<std::size_t>(y) * width + x];
+            const std::uint32_t channels[] = {argb >> 16 & 0xFF, argb >> 8 & 0xFF, argb & 0xFF, argb >> 24};
+            std::uint32_t pixel = 0;
+            for (std::size_t i = 0; i < masks.size(); ++i) {
+                int shift = std::countr_zero(masks[i]);
+                std::uint64_t top = masks[i] >> shift;
+                pixel |= static_cast<std::uint32_t>((channels[i] * top + 127) / 255 << shift);
+            }
+            row += bitCount == 16 ? le16(pixel) : le32(pixel);
+        }
+        row.resize((row.size() + 3) / 4 * 4, '\0');
+        bits += row;
+    }
+    return bits;
+}
+
+std::string alphaBitmap32(int width, int height, const std::vector<std::uint32_t>& topDownPixels) {
+    BitmapLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.bitCount = 32;
+    layout.compression = 3;
+    layout.headerSize = 124;
+    layout.masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+    layout.colourSpace = kSrgbColourSpace;
+    layout.bits = packedBits(width, height, topDownPixels, 32, layout.masks);
+    return bitmapFile(layout);
+}
+
+std::vector<std::uint32_t> primaries() {
+    return {0xFF000000, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFFFF};
+}
+
+std::vector<BitmapForm> primariesInEachDeepForm() {
+    auto form = [](std::uint32_t bitCount, std::uint32_t compression, std::uint32_t headerSize,
+                   std::vector<std::uint32_t> masks, bool topDown) {
+        BitmapLayout layout;
+        layout.width = 4;
+        layout.height = topDown ? -2 : 2;
+        layout.bitCount = bitCount;
+        layout.compression = compression;
+        layout.headerSize = headerSize;
+        layout.bits = packedBits(4, 2, primaries(), bitCount, masks, topDown);
+        if (compression == 3) layout.masks = std::move(masks);
+        return bitmapFile(layout);
+    };
+    return {
+        {"16 bits, 5-5-5", form(16, 0, 40, {0x7C00, 0x03E0, 0x001F}, false)},
+        {"16 bits, 5-6-5 bit fields", form(16, 3, 40, {0xF800, 0x07E0, 0x001F}, false)},
+        {"32 bits", form(32, 0, 40, {0xFF0000, 0x00FF00, 0x0000FF}, false)},
+        {"32 bits, 10-10-10 bit fields in a V4 header, top-down",
+         form(32, 3, 108, {0x3FF00000, 0x000FFC00, 0x000003FF}, true)},
+        {"32 bits with alpha as GIMP writes them", alphaBitmap32(4, 2, primaries())},
+    };
 }
 
 std::vector<std::uint32_t> tellingPixels(int width, int height) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -22,8 +23,10 @@ constexpr std::uint32_t kBlack = 0xFF000000;
 constexpr std::uint32_t BI_RGB = 0;
 constexpr std::uint32_t BI_RLE8 = 1;
 constexpr std::uint32_t BI_RLE4 = 2;
+constexpr std::uint32_t BI_BITFIELDS = 3;
 constexpr std::uint32_t kCoreHeaderSize = 12;  // BITMAPCOREHEADER, OS/2 1.x
 constexpr std::uint32_t kInfoHeaderSize = 40;  // BITMAPINFOHEADER, Windows 3.x
+constexpr std::uint32_t kMaskedHeaderSize = 52;  // the shortest later header, which holds the masks
 
 std::uint32_t le16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
 std::uint32_t le32(const std::uint8_t* p) {
@@ -112,27 +115,92 @@ private:
     std::size_t m_end = 0;      // the bytes read into the buffer
 };
 
+// Where a 16- or 32-bit pixel holds one colour: a run of bits from `shift` up, of which
+// at most the top 8 are kept, and the level on 0 to 255 that each kept value stands for.
+struct Channel {
+    int shift = 0;
+    std::uint32_t top = 0;  // the largest kept value: 2^bits - 1
+    std::array<std::uint8_t, 256> level{};
+};
+
 struct Layout {
     std::int64_t width = 0;
     std::int64_t height = 0;  // rows, always positive
     bool topDown = false;
+    bool core = false;
     std::uint32_t bitCount = 0;
     std::uint32_t compression = BI_RGB;
     std::uint32_t colours = 0;       // palette entries in the file
     std::uint32_t entrySize = 0;     // 3 (RGBTRIPLE) or 4 (RGBQUAD)
     std::uint64_t paletteOffset = 0;
     std::uint64_t bitsOffset = 0;
+    std::array<std::uint32_t, 3> masks{};  // red, green and blue of a 16- or 32-bit pixel
+    std::array<Channel, 3> channels{};     // the same, ready for decoding
 };
 
+bool runLength(const Layout& l) { return l.compression == BI_RLE8 || l.compression == BI_RLE4; }
+// Pixels of 16 or 32 bits, whose colours masks place.
+bool packed(const Layout& l) { return l.bitCount == 16 || l.bitCount == 32; }
+
+// Masks as Windows reads them: each colour one run of bits within the pixel, and no bit
+// given to two colours. Alpha is no concern of a desktop and its mask is not read.
+bool masksFit(const std::array<std::uint32_t, 3>& masks, std::uint32_t bitCount) {
+    const std::uint64_t room = (std::uint64_t{1} << bitCount) - 1;
+    std::uint32_t taken = 0;
+    for (std::uint32_t mask : masks) {
+        if (mask == 0 || mask > room || (mask & taken) != 0) return false;
+        std::uint32_t run = mask >> std::countr_zero(mask);
+        if ((run & (run + 1)) != 0) return false;
+        taken |= mask;
+    }
+    return true;
+}
+
 bool consistent(const Layout& l, std::uint32_t planes) {
-    bool depth = l.bitCount == 1 || l.bitCount == 4 || l.bitCount == 8 || l.bitCount == 24;
+    bool depth = l.bitCount == 1 || l.bitCount == 4 || l.bitCount == 8 || l.bitCount == 24 ||
+                 (!l.core && packed(l));
     bool packing = l.compression == BI_RGB || (l.compression == BI_RLE8 && l.bitCount == 8) ||
-                   (l.compression == BI_RLE4 && l.bitCount == 4);
+                   (l.compression == BI_RLE4 && l.bitCount == 4) ||
+                   (l.compression == BI_BITFIELDS && packed(l));
+    bool masks = !packed(l) || masksFit(l.masks, l.bitCount);
     // Windows knows no top-down compressed bitmap.
-    bool order = !(l.topDown && l.compression != BI_RGB);
+    bool order = !(l.topDown && runLength(l));
     bool size = l.width > 0 && l.height > 0 && l.width <= kMaxSide && l.height <= kMaxSide &&
                 l.width * l.height <= kMaxPixels;
-    return planes == 1 && depth && packing && order && size && l.bitsOffset >= l.paletteOffset;
+    return planes == 1 && depth && packing && masks && order && size && l.bitsOffset >= l.paletteOffset;
+}
+
+// A mask's run as a channel. A run longer than 8 bits keeps its top 8; a shorter one
+// spreads its values evenly over 0 to 255, so that a full field is full intensity.
+Channel channelOf(std::uint32_t mask) {
+    Channel c;
+    c.shift = std::countr_zero(mask);
+    int bits = std::popcount(mask);
+    if (bits > 8) {
+        c.shift += bits - 8;
+        bits = 8;
+    }
+    c.top = (1u << bits) - 1;
+    for (std::uint32_t v = 0; v <= c.top; ++v) c.level[v] = static_cast<std::uint8_t>((v * 255 + c.top / 2) / c.top);
+    return c;
+}
+
+// The masks of a 16- or 32-bit bitmap. Bit fields name them: after Windows 3's header,
+// inside the later ones, which begin with the same fields and go on with the masks. Without
+// bit fields a 16-bit pixel is 5-5-5 and a 32-bit one holds a byte of each colour under an
+// unused one, whatever masks a later header holds.
+bool readMasks(ByteSource& in, std::uint32_t headerSize, Layout& l) {
+    if (l.compression != BI_BITFIELDS) {
+        l.masks = l.bitCount == 16 ? std::array<std::uint32_t, 3>{0x7C00, 0x03E0, 0x001F}
+                                   : std::array<std::uint32_t, 3>{0xFF0000, 0x00FF00, 0x0000FF};
+        return true;
+    }
+    if (headerSize != kInfoHeaderSize && headerSize < kMaskedHeaderSize) return false;
+    std::uint8_t masks[12];
+    if (!in.read(masks, sizeof masks)) return false;
+    l.masks = {le32(masks), le32(masks + 4), le32(masks + 8)};
+    if (headerSize == kInfoHeaderSize) l.paletteOffset += sizeof masks;
+    return true;
 }
 
 // The file and information headers. Headers longer than Windows 3's (those of later
@@ -143,10 +211,12 @@ std::optional<Layout> readLayout(ByteSource& in) {
     Layout l;
     l.bitsOffset = le32(head + 10);
     std::uint32_t headerSize = le32(head + 14);
+    l.paletteOffset = 14 + std::uint64_t{headerSize};
     std::uint32_t planes = 0;
     if (headerSize == kCoreHeaderSize) {
         std::uint8_t core[8];
         if (!in.read(core, sizeof core)) return std::nullopt;
+        l.core = true;
         l.width = le16(core);
         l.height = le16(core + 2);
         planes = le16(core + 4);
@@ -167,17 +237,22 @@ std::optional<Layout> readLayout(ByteSource& in) {
         std::uint32_t full = l.bitCount <= 8 ? 1u << l.bitCount : 0;
         l.colours = used != 0 && used < full ? used : full;
         l.entrySize = 4;
+        if (packed(l) && !readMasks(in, headerSize, l)) return std::nullopt;
     } else {
         return std::nullopt;
     }
-    l.paletteOffset = 14 + std::uint64_t{headerSize};
     if (!consistent(l, planes)) return std::nullopt;
+    if (packed(l)) {
+        for (std::size_t i = 0; i < l.masks.size(); ++i) l.channels[i] = channelOf(l.masks[i]);
+    }
     return l;
 }
 
+using Palette = std::array<std::uint32_t, 256>;
+
 // 256 colours: those of the file, then black for any index it does not define.
-std::optional<std::array<std::uint32_t, 256>> readPalette(ByteSource& in, const Layout& l) {
-    std::array<std::uint32_t, 256> palette;
+std::optional<Palette> readPalette(ByteSource& in, const Layout& l) {
+    Palette palette;
     palette.fill(kBlack);
     std::uint8_t entry[4];
     if (l.colours > 0 && !in.seek(l.paletteOffset)) return std::nullopt;
@@ -191,24 +266,52 @@ std::optional<std::array<std::uint32_t, 256>> readPalette(ByteSource& in, const 
 // Each row takes a whole number of 32-bit words.
 std::size_t rowStride(const Layout& l) { return static_cast<std::size_t>((l.width * l.bitCount + 31) / 32 * 4); }
 
-bool decodeRows(ByteSource& in, const Layout& l, const std::array<std::uint32_t, 256>& palette, Picture& out) {
+// The rows' forms: palette indexes of 1, 4 or 8 bits, blue-green-red bytes, and 16- or
+// 32-bit pixels whose colours the masks place. Each turns one row of the file's bits
+// into `width` pixels.
+void decodeIndexedRow(const std::uint8_t* row, const Layout& l, const Palette& palette, std::uint32_t* dest) {
+    for (std::int64_t x = 0; x < l.width; ++x) {
+        switch (l.bitCount) {
+            case 1: dest[x] = palette[(row[x / 8] >> (7 - x % 8)) & 1]; break;
+            case 4: dest[x] = palette[(row[x / 2] >> (x % 2 ? 0 : 4)) & 0xF]; break;
+            default: dest[x] = palette[row[x]];
+        }
+    }
+}
+
+void decodeTrueColourRow(const std::uint8_t* row, const Layout& l, std::uint32_t* dest) {
+    for (std::int64_t x = 0; x < l.width; ++x) {
+        const std::uint8_t* bgr = row + 3 * x;
+        dest[x] = kBlack | (bgr[2] << 16) | (bgr[1] << 8) | bgr[0];
+    }
+}
+
+void decodePackedRow(const std::uint8_t* row, const Layout& l, std::uint32_t* dest) {
+    const auto& [red, green, blue] = l.channels;
+    for (std::int64_t x = 0; x < l.width; ++x) {
+        std::uint32_t pixel = l.bitCount == 16 ? le16(row + 2 * x) : le32(row + 4 * x);
+        dest[x] = kBlack | red.level[(pixel >> red.shift) & red.top] << 16 |
+                  green.level[(pixel >> green.shift) & green.top] << 8 | blue.level[(pixel >> blue.shift) & blue.top];
+    }
+}
+
+void decodeRow(const std::uint8_t* row, const Layout& l, const Palette& palette, std::uint32_t* dest) {
+    if (l.bitCount <= 8) {
+        decodeIndexedRow(row, l, palette, dest);
+    } else if (l.bitCount == 24) {
+        decodeTrueColourRow(row, l, dest);
+    } else {
+        decodePackedRow(row, l, dest);
+    }
+}
+
+bool decodeRows(ByteSource& in, const Layout& l, const Palette& palette, Picture& out) {
     std::size_t stride = rowStride(l);
     std::vector<std::uint8_t> row(stride);
     for (std::int64_t r = 0; r < l.height; ++r) {
         if (!in.read(row.data(), stride)) return false;
         std::int64_t y = l.topDown ? r : l.height - 1 - r;
-        std::uint32_t* dest = out.pixels.data() + y * l.width;
-        for (std::int64_t x = 0; x < l.width; ++x) {
-            switch (l.bitCount) {
-                case 1: dest[x] = palette[(row[x / 8] >> (7 - x % 8)) & 1]; break;
-                case 4: dest[x] = palette[(row[x / 2] >> (x % 2 ? 0 : 4)) & 0xF]; break;
-                case 8: dest[x] = palette[row[x]]; break;
-                default: {
-                    const std::uint8_t* bgr = row.data() + 3 * x;
-                    dest[x] = kBlack | (bgr[2] << 16) | (bgr[1] << 8) | bgr[0];
-                }
-            }
-        }
+        decodeRow(row.data(), l, palette, out.pixels.data() + y * l.width);
     }
     return true;
 }
@@ -264,7 +367,7 @@ bool walkRunLength(ByteSource& in, const Layout& l, Put put) {
     return true;
 }
 
-bool decodeRunLength(ByteSource& in, const Layout& l, const std::array<std::uint32_t, 256>& palette, Picture& out) {
+bool decodeRunLength(ByteSource& in, const Layout& l, const Palette& palette, Picture& out) {
     return walkRunLength(in, l, [&](std::int64_t x, std::int64_t y, std::uint8_t index) {
         out.pixels[(l.height - 1 - y) * l.width + x] = palette[index];
     });
@@ -274,7 +377,7 @@ bool decodeRunLength(ByteSource& in, const Layout& l, const std::array<std::uint
 // taken: the uncompressed rows must fit in the file; a compressed stream is walked once
 // to its end without drawing. Leaves the file at the start of the bits.
 bool holdsItsRows(ByteSource& in, const Layout& l) {
-    if (l.compression == BI_RGB) {
+    if (!runLength(l)) {
         return l.bitsOffset <= in.size() && rowStride(l) * static_cast<std::uint64_t>(l.height) <= in.size() - l.bitsOffset;
     }
     return walkRunLength(in, l, [](std::int64_t, std::int64_t, std::uint8_t) {}) && in.seek(l.bitsOffset);
@@ -307,8 +410,8 @@ std::optional<Picture> decodeBitmap(const std::string& hostPath) {
     picture.pixels.reserve(pixels);
     preferLargePages(picture.pixels.data(), pixels * sizeof(std::uint32_t));
     picture.pixels.assign(pixels, kBlack);
-    bool decoded = layout->compression == BI_RGB ? decodeRows(in, *layout, *palette, picture)
-                                                 : decodeRunLength(in, *layout, *palette, picture);
+    bool decoded = runLength(*layout) ? decodeRunLength(in, *layout, *palette, picture)
+                                      : decodeRows(in, *layout, *palette, picture);
     if (!decoded) return std::nullopt;
     return picture;
 }

@@ -1,6 +1,9 @@
-// Reads a bitmap file into the pixels the desktop shows: every Windows 3.x and OS/2 1.x
-// device-independent bitmap (1, 4, 8 and 24 bits per pixel, RLE4 and RLE8, bottom-up or
-// top-down). Anything else, or a file cut short or inconsistent, is not a bitmap.
+// Reads a bitmap file into the pixels the desktop shows: every device-independent bitmap
+// today's Windows reads. That is 1, 4, 8, 16, 24 and 32 bits per pixel, uncompressed, RLE4,
+// RLE8 or with bit-field masks at 16 and 32 bits; the OS/2 1.x header, that of Windows 3.x
+// and the longer later ones (V4, V5); bottom-up, or top-down when uncompressed. Alpha is
+// not read: the desktop has none. Anything else, or a file cut short or inconsistent, is
+// not a bitmap.
 #pragma once
 
 #include "platform/win/gdi/picture.h"

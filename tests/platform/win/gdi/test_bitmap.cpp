@@ -78,6 +78,45 @@ BitmapLayout withHeaderSize(BitmapLayout s, std::uint32_t size) {
     return s;
 }
 
+// Bit fields with these masks (red, green, blue, perhaps alpha).
+BitmapLayout withMasks(BitmapLayout s, std::vector<std::uint32_t> masks) {
+    s.compression = 3;
+    s.masks = std::move(masks);
+    return s;
+}
+
+// The bytes of 16- or 32-bit pixels, each little-endian.
+std::string words16(std::initializer_list<std::uint32_t> values) {
+    std::string out;
+    for (std::uint32_t v : values) out += le16(v);
+    return out;
+}
+std::string words32(std::initializer_list<std::uint32_t> values) {
+    std::string out;
+    for (std::uint32_t v : values) out += le32(v);
+    return out;
+}
+
+// A 16-bit bitmap of 3 x 2 pixels in 5-6-5 bit fields, a colour table of two before its bits.
+BitmapLayout bitFields565() {
+    BitmapLayout s = withMasks(layout(3, 2, 16, {0x123456, 0x654321}, words16({0xF800, 0x07E0, 0x001F, 0, 0, 0, 0, 0})),
+                               {0xF800, 0x07E0, 0x001F});
+    s.coloursUsed = 2;
+    return s;
+}
+
+// The file of one pixel in bit fields with these masks.
+std::string onePixel(std::uint32_t bitCount, std::vector<std::uint32_t> masks, std::uint32_t headerSize = 40) {
+    BitmapLayout s = withMasks(layout(1, 1, bitCount, {}, std::string(4, '\0')), std::move(masks));
+    return bitmapFile(withHeaderSize(s, headerSize));
+}
+
+BitmapLayout lyingSizes(BitmapLayout s) {
+    s.fileSize = 0;
+    s.imageSize = 1;
+    return s;
+}
+
 const std::uint32_t C0 = 0xFF102030, C1 = 0xFFF0E0D0;
 const std::uint32_t P0 = rampColour(0), P1 = rampColour(1), P2 = rampColour(2), P3 = rampColour(3);
 
@@ -120,6 +159,60 @@ std::vector<GoodCase> goodCases() {
          withHeaderSize(layout(3, 1, 8, ramp(4), bytes({3, 2, 1, 0})), 124),
          3, 1,
          {P3, P2, P1}},
+        {"16 bits without bit fields: 5-5-5, the top bit unused",
+         layout(3, 1, 16, {}, words16({0xFFFF, 0x0421, 0x7C10, 0})),
+         3, 1,
+         {0xFFFFFFFF, 0xFF080808, 0xFFFF0084}},
+        {"16 bits, 5-6-5 bit fields after the header and a colour table not used",
+         bitFields565(),
+         3, 2,
+         {K, K, K, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF}},
+        {"16 bits, 5-6-5 bit fields inside a header of 52 bytes",
+         withHeaderSize(withMasks(layout(2, 1, 16, {}, words16({0x0020, 0xFFFF})), {0xF800, 0x07E0, 0x001F}), 52),
+         2, 1,
+         {0xFF000400, 0xFFFFFFFF}},
+        {"16 bits, 4-4-4 bit fields in a V4 header, top-down, the top 4 bits unused",
+         withHeaderSize(withMasks(layout(2, -2, 16, {}, words16({0x0F00, 0x0123, 0xF000, 0x0FFF})),
+                                  {0x0F00, 0x00F0, 0x000F}),
+                        108),
+         2, 2,
+         {0xFFFF0000, 0xFF112233, K, 0xFFFFFFFF}},
+        {"16 bits, runs of 1, 10 and 5 bits: one bit is off or full, ten keep their top 8",
+         withMasks(layout(4, 1, 16, {}, words16({0x8000, 0x7FE0, 0x0020, 0x0080})), {0x8000, 0x7FE0, 0x001F}),
+         4, 1,
+         {0xFFFF0000, 0xFF00FF00, K, 0xFF000100}},
+        {"32 bits without bit fields: a byte each of blue, green, red, then one unused",
+         layout(2, 1, 32, {}, bytes({1, 2, 3, 0xAA, 4, 5, 6, 0})),
+         2, 1,
+         {0xFF030201, 0xFF060504}},
+        {"32 bits, a V5 header's masks not read without bit fields",
+         [] {
+             BitmapLayout s = withHeaderSize(layout(1, 1, 32, {}, bytes({1, 2, 3, 4})), 124);
+             s.masks = {0xFF, 0xFF00, 0xFF0000};
+             return s;
+         }(),
+         1, 1,
+         {0xFF030201}},
+        {"32 bits, bit fields in any order: red in the low byte",
+         withMasks(layout(1, -1, 32, {}, bytes({1, 2, 3, 0xAA})), {0x0000FF, 0x00FF00, 0xFF0000}),
+         1, 1,
+         {0xFF010203}},
+        {"32 bits, 10-10-10 bit fields: the top 8 bits of each",
+         withMasks(layout(1, 1, 32, {}, words32({0x3FF00000 | 0x200 << 10 | 0x003})),
+                   {0x3FF00000, 0x000FFC00, 0x000003FF}),
+         1, 1,
+         {0xFFFF8000}},
+        {"32 bits with alpha as GIMP and ImageMagick write them: alpha not read",
+         withMasks(withHeaderSize(layout(2, 2, 32, {},
+                                         words32({0x80445566, 0xFF778899, 0x00112233, 0x7FFFFFFF})),
+                                  124),
+                   {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}),
+         2, 2,
+         {0xFF112233, 0xFFFFFFFF, 0xFF445566, 0xFF778899}},
+        {"the file's size and the bits' size are not read",
+         lyingSizes(layout(1, 1, 16, {}, words16({0x7C00, 0}))),
+         1, 1,
+         {0xFFFF0000}},
         {"RLE8: runs, literal with padding, clipped run, delta, skipped pixels black",
          layout(4, 3, 8, ramp(16),
               bytes({3, 5, 0, 0,                    // bottom row: 5 5 5, then the end of the line
@@ -153,6 +246,18 @@ TEST_F(BitmapTest, EveryFormDecodesToItsPixels) {
     }
 }
 
+TEST_F(BitmapTest, AnAlphaBitmapAsGimpWritesItShowsItsColoursOpaque) {
+    const std::vector<std::uint32_t> argb = {0x00102030, 0x80405060, 0xFF708090, 0x7FA0B0C0, 0x01FFFFFF, 0xFE000000};
+    std::string file = test::alphaBitmap32(3, 2, argb);
+    ASSERT_EQ(file.size(), 14 + 124 + 24u);
+    EXPECT_EQ(file.substr(10, 4), le32(138));
+    EXPECT_EQ(file.substr(14 + 40, 20), le32(0xFF0000) + le32(0xFF00) + le32(0xFF) + le32(0xFF000000) + "BGRs");
+    auto picture = decode(file);
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->pixels,
+              (std::vector<std::uint32_t>{0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0, 0xFFFFFFFF, K}));
+}
+
 TEST_F(BitmapTest, ABitmapLargerThanTheReadBufferDecodes) {
     std::vector<std::uint32_t> pixels = test::tellingPixels(301, 300);
     auto picture = decode(test::bitmapFile24(301, 300, pixels));
@@ -175,18 +280,42 @@ TEST_F(BitmapTest, AnythingElseIsNoBitmap) {
         {"bits one byte short", good.substr(0, good.size() - 1)},
         {"run-length bits cut before the last row", goodRle.substr(0, goodRle.size() - 4)},
         {"run-length literal cut short", bitmapFile(layout(8, 1, 8, ramp(4), bytes({0, 5, 1, 2}), 1))},
-        {"16 bits", bitmapFile(layout(1, 1, 16, {}, std::string(4, '\0')))},
-        {"32 bits", bitmapFile(layout(1, 1, 32, {}, std::string(4, '\0')))},
+        {"32 bits one byte short", bitmapFile(layout(1, 2, 32, {}, std::string(7, '\0')))},
+        {"16 bits in the OS/2 1.x header", bitmapFile(core(layout(2, 1, 16, {}, std::string(4, '\0'))))},
+        {"32 bits in the OS/2 1.x header", bitmapFile(core(layout(1, 1, 32, {}, std::string(4, '\0'))))},
         {"2 bits", bitmapFile(layout(1, 1, 2, ramp(4), std::string(4, '\0')))},
         {"two planes", [] {
              BitmapLayout s = layout(1, 1, 24, {}, std::string(4, '\0'));
              s.planes = 2;
              return bitmapFile(s);
          }()},
-        {"bit fields", bitmapFile(layout(1, 1, 8, ramp(4), std::string(4, '\0'), 3))},
+        {"bit fields at 8 bits", bitmapFile(layout(1, 1, 8, ramp(4), std::string(4, '\0'), 3))},
+        {"bit fields at 24 bits", onePixel(24, {0xFF0000, 0xFF00, 0xFF})},
+        {"bit fields with no red", onePixel(16, {0, 0x07E0, 0x001F})},
+        {"bit fields with no masks at all", onePixel(32, {0, 0, 0})},
+        {"bit fields whose masks overlap", onePixel(16, {0xF800, 0x0FE0, 0x001F})},
+        {"a mask of two runs", onePixel(16, {0xF000, 0x0F0F, 0x00F0})},
+        {"a mask beyond a 16-bit pixel", onePixel(16, {0xF8000, 0x07E0, 0x001F})},
+        {"bit fields cut short after the header", bitmapFile(bitFields565()).substr(0, 14 + 40 + 8)},
+        {"bits among the masks", [] {
+             BitmapLayout s = bitFields565();
+             s.bitsOffset = 14 + 40 + 4;
+             return bitmapFile(s);
+         }()},
+        {"bit fields in a header too short to hold them", onePixel(16, {0xF800, 0x07E0, 0x001F}, 44)},
+        {"a V5 header that says the bits begin inside it", [] {
+             BitmapLayout s = withHeaderSize(layout(1, 1, 24, {}, std::string(4, '\0')), 124);
+             s.bitsOffset = 54;
+             return bitmapFile(s);
+         }()},
+        {"a V5 header longer than the file", onePixel(32, {0xFF0000, 0xFF00, 0xFF}, 124).substr(0, 60)},
+        {"JPEG inside", bitmapFile(layout(1, 1, 0, {}, std::string(4, '\0'), 4))},
+        {"PNG inside", bitmapFile(layout(1, 1, 0, {}, std::string(4, '\0'), 5))},
+        {"alpha bit fields of Windows CE", onePixel(32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}).replace(30, 4, le32(6))},
         {"RLE8 at 4 bits", bitmapFile(layout(2, 1, 4, ramp(16), bytes({2, 1, 0, 1}), 1))},
         {"RLE4 at 8 bits", bitmapFile(layout(2, 1, 8, ramp(16), bytes({2, 1, 0, 1}), 2))},
         {"top-down RLE8", bitmapFile(layout(2, -1, 8, ramp(4), bytes({2, 1, 0, 1}), 1))},
+        {"top-down RLE4", bitmapFile(layout(2, -1, 4, ramp(16), bytes({2, 0x11, 0, 1}), 2))},
         {"no width", bitmapFile(layout(0, 1, 24, {}, std::string(4, '\0')))},
         {"no height", bitmapFile(layout(1, 0, 24, {}, ""))},
         {"negative width", bitmapFile(layout(-3, 1, 24, {}, std::string(12, '\0')))},
@@ -242,6 +371,8 @@ TEST_F(BitmapTest, AHeaderThatPromisesMoreRowsThanTheFileHoldsTakesNoPixelMemory
         {"24 bits, no rows at all", bitmapFile(layout(8192, 8192, 24, {}, ""))},
         {"8 bits, one row of 8192", bitmapFile(layout(8192, 8192, 8, ramp(4), std::string(8192, '\1')))},
         {"RLE8, one line and no end", bitmapFile(layout(8192, 8192, 8, ramp(4), bytes({4, 1, 0, 0}), 1))},
+        {"32 bits in bit fields, no rows at all",
+         bitmapFile(withMasks(layout(8192, 8192, 32, {}, ""), {0xFF0000, 0xFF00, 0xFF}))},
         {"RLE4, moves up and stops", bitmapFile(layout(8192, 8192, 4, ramp(16), bytes({0, 2, 0, 255}), 2))},
     };
     for (const Case& c : cases) {
