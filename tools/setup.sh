@@ -16,17 +16,20 @@ packages=(
   fonts-vlgothic
   xvfb xauth xfonts-base x11-utils dbus-daemon
 )
-# Each desktop's own software, for tests/integration: XFCE; GNOME, MATE and Cinnamon's
-# background schemas on dconf, and caja drawing MATE's desktop; LXDE and LXQt; two window
-# managers and another root setter; sway (with Qt's Wayland platform for Velmora) and KDE
-# Plasma's shell.
+# Each desktop's own software, for tests/integration: XFCE; MATE's background schema on
+# dconf, and caja drawing MATE's desktop; GNOME Shell (with Mesa's software GL) and Cinnamon
+# with its background plugin (and Python's GObject bindings for the suite's stand-in session
+# manager); LXDE and LXQt; two window managers, xrandr for their two monitors, and another
+# root setter; sway (with Qt's Wayland platform for Velmora) and KDE Plasma's shell.
 desktop_packages=(
   dbus-bin
   xfdesktop4 xfwm4 xfconf
   libglib2.0-bin dconf-service dconf-gsettings-backend dconf-cli
   gsettings-desktop-schemas mate-desktop-common cinnamon-desktop-data caja
+  gnome-shell libgl1-mesa-dri
+  cinnamon cinnamon-settings-daemon python3-gi
   pcmanfm pcmanfm-qt
-  fluxbox icewm hsetroot
+  fluxbox icewm hsetroot x11-xserver-utils
   sway swaybg grim qt6-wayland
   plasma-workspace plasma-desktop
 )

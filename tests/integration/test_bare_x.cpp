@@ -3,6 +3,8 @@
 // each frees the pixmap the other left, so none is leaked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/integration/support/desktop_requirements.h"
 #include "tests/integration/support/desktop_session.h"
 #include "tests/integration/support/wait.h"
@@ -46,10 +48,12 @@ std::string firstDifference(const gdi::Picture& a, const gdi::Picture& b) {
 }
 
 struct WindowManager {
-    const char* name;  // the case, and the program
+    const char* name;  // the case
     std::vector<std::string> argv;
     // Its configuration in the home: no panel over the desktop, no background of its own.
     std::vector<std::pair<std::string, std::string>> files;
+    // The monitors the screen is divided into (RandR's); none: the screen is one.
+    std::vector<Rect> monitors = {};
 };
 
 void PrintTo(const WindowManager& wm, std::ostream* out) { *out << wm.name; }
@@ -58,25 +62,35 @@ class UnderWindowManager : public ::testing::TestWithParam<WindowManager> {};
 
 TEST_P(UnderWindowManager, TheRootWindowShowsTheWallpaperCentredThenTiled) {
     const WindowManager& wm = GetParam();
-    INTEGRATION_REQUIRE("Xvfb", wm.argv.front().c_str());
-    DesktopSession session(wm.name);
+    INTEGRATION_REQUIRE("Xvfb", "xrandr", wm.argv.front().c_str());
+    int width = 640, height = 480;
+    for (std::size_t i = 0; i < wm.monitors.size(); ++i) {
+        width = std::max(i == 0 ? 0 : width, wm.monitors[i].x + wm.monitors[i].width);
+        height = std::max(i == 0 ? 0 : height, wm.monitors[i].y + wm.monitors[i].height);
+    }
+    DesktopSession session(wm.name, width, height);
     for (const auto& [file, text] : wm.files) session.writeFile(file, text);
     ASSERT_TRUE(session.startXServer());
+    if (!wm.monitors.empty()) ASSERT_TRUE(session.splitIntoMonitors(wm.monitors));
     session.start(wm.argv);
     ASSERT_TRUE(waitUntil([&] { return session.windowManagerRuns(); })) << wm.name << " did not start";
+    // Nothing of a desktop's own: Windows 3.1's desktop colour around a centred picture.
+    session.expectColour(0xC0C0C0);
 
-    for (Placement placement : {Placement::Centred, Placement::Tiled}) {
-        ASSERT_TRUE(session.setWallpaper(placement)) << placementName(placement);
-        EXPECT_EQ(session.waitForPlacement(placement), "") << placementName(placement);
-        session.keepScreenshot(placement);
-        // What the server records for other clients: the root setters' property names a
-        // pixmap that holds the same picture.
-        const Pixmap published = desktop::test::rootPixmapProperty(session.display(), "_XROOTPMAP_ID");
-        ASSERT_NE(published, 0u);
-        EXPECT_EQ(firstDifference(desktop::test::readPixels(session.display(), published, session.width(), session.height()),
-                                  session.screenshot()),
-                  "");
-    }
+    for (const gdi::Picture& bitmap : {fourColours(), fourColours(63, 47)})
+        for (Placement placement : {Placement::Centred, Placement::Tiled}) {
+            const std::string what = std::string(placementName(placement)) + " " + std::to_string(bitmap.width);
+            ASSERT_TRUE(session.setWallpaper(placement, bitmap)) << what;
+            EXPECT_EQ(session.waitForPlacement(placement), "") << what;
+            if (bitmap.width == 64) session.keepScreenshot(placement);
+            // What the server records for other clients: the root setters' property names a
+            // pixmap that holds the same picture.
+            const Pixmap published = desktop::test::rootPixmapProperty(session.display(), "_XROOTPMAP_ID");
+            ASSERT_NE(published, 0u);
+            EXPECT_EQ(firstDifference(desktop::test::readPixels(session.display(), published, session.width(), session.height()),
+                                      session.screenshot()),
+                      "");
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,8 +102,18 @@ INSTANTIATE_TEST_SUITE_P(
                                      // Its style would set a background of its own, whenever
                                      // fbsetbg gets to it.
                                      {".fluxbox/overlay", "background: none\n"}}},
-                      WindowManager{"icewm", {"icewm"}, {{".icewm/preferences", "ShowTaskBar=0\nShowWorkspaceStatus=0\n"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      WindowManager{"icewm", {"icewm"}, {{".icewm/preferences", "ShowTaskBar=0\nShowWorkspaceStatus=0\n"}}},
+                      // Of different sizes, the second lower than the first: each is a screen
+                      // of its own, its tiles from its own corner.
+                      WindowManager{"icewm-two-monitors",
+                                    {"icewm"},
+                                    {{".icewm/preferences", "ShowTaskBar=0\nShowWorkspaceStatus=0\n"}},
+                                    {{0, 0, 640, 400}, {640, 20, 512, 384}}}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
 
 TEST(BareX, HandsTheRootOverWithAnotherRootSetterAndLeaksNoPixmap) {
     INTEGRATION_REQUIRE("Xvfb", "hsetroot");

@@ -1,7 +1,8 @@
-// GNOME, MATE and Cinnamon keep their wallpaper in their background schemas; here on a
-// real dconf, whose service the session bus starts. What the desktop was told is read back
-// from dconf, and the picture it names from its file. MATE's desktop is drawn by its file
-// manager, caja, which runs here too; GNOME's and Cinnamon's shells do not.
+// MATE keeps its wallpaper in its background schema; here on a real dconf, whose service the
+// session bus starts. What the desktop was told is read back from dconf, and the picture it
+// names from its file; MATE's desktop is drawn by its file manager, caja, which runs here
+// too. GNOME's and Cinnamon's shells have cases of their own (test_gnome.cpp,
+// test_cinnamon.cpp).
 #include "tests/integration/support/wait.h"
 
 #include <gtest/gtest.h>
@@ -103,13 +104,9 @@ TEST_P(BackgroundSchemas, DconfRecordsThePictureAndItsPlacement) {
 
 INSTANTIATE_TEST_SUITE_P(
     Gsettings, BackgroundSchemas,
-    ::testing::Values(BackgroundCase{"gnome", "GNOME", "org.gnome.desktop.background", "/org/gnome/desktop/background/", "picture-uri", true,
-                                     "picture-uri-dark"},
-                      BackgroundCase{"mate", "MATE", "org.mate.background", "/org/mate/desktop/background/", "picture-filename", false,
-                                     nullptr, {"caja", "-n", "--force-desktop"}, kCajaWithoutIcons, "Caja"},
-                      BackgroundCase{"cinnamon", "X-Cinnamon", "org.cinnamon.desktop.background",
-                                     "/org/cinnamon/desktop/background/", "picture-uri",
-                                     true}),
+    ::testing::Values(BackgroundCase{"mate", "MATE", "org.mate.background", "/org/mate/desktop/background/",
+                                     "picture-filename", false, nullptr, {"caja", "-n", "--force-desktop"},
+                                     kCajaWithoutIcons, "Caja"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

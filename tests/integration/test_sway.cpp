@@ -199,6 +199,28 @@ TEST_F(Sway, SwaybgShowsTheWallpaperCentredThenTiled) {
     }
 }
 
+// Two outputs of different sizes, the second lower than the first: each shows the wallpaper
+// as a Windows screen of its size, the odd bitmap as the even one.
+TEST_F(Sway, EveryOutputShowsTheWallpaperAsAWindowsScreenOfItsSize) {
+    ASSERT_TRUE(session.run({"swaymsg", "create_output"}).succeeded());
+    ASSERT_TRUE(session.run({"swaymsg", "output HEADLESS-1 mode 640x400 position 0 0, output HEADLESS-2 mode 512x384 position 640 20"})
+                    .succeeded());
+    std::string outputs;
+    ASSERT_TRUE(waitUntil([&] {
+        outputs = session.run({"swaymsg", "-r", "-t", "get_outputs"}).output;
+        const QJsonArray list = QJsonDocument::fromJson(QByteArray::fromStdString(outputs)).array();
+        return list.size() == 2 && list[1].toObject().value("rect").toObject().value("y").toInt() == 20;
+    })) << outputs;
+    session.setMonitors({{0, 0, 640, 400}, {640, 20, 512, 384}});
+    session.expectColour(0xC0C0C0);
+    for (const gdi::Picture& bitmap : {fourColours(), fourColours(63, 47)})
+        for (Placement placement : {Placement::Centred, Placement::Tiled}) {
+            const std::string what = std::string(placementName(placement)) + " " + std::to_string(bitmap.width);
+            ASSERT_TRUE(session.setWallpaper(placement, bitmap)) << what;
+            EXPECT_EQ(session.waitForPlacement(placement), "") << what;
+        }
+}
+
 // sway has no minimised state: Velmora, which starts as an icon, puts its window into the
 // scratchpad, and "scratchpad show" brings it back onto the workspace.
 TEST_F(Sway, VelmoraStartsAsAnIconInTheScratchpad) {

@@ -37,28 +37,30 @@ TEST(Xfce, XfdesktopShowsTheWallpaperCentredThenTiled) {
     ASSERT_TRUE(waitUntil([&] { return listed().find("/workspace1/last-image") != std::string::npos; }))
         << "xfdesktop wrote no backdrop:\n" << listed();
 
-    for (Placement placement : {Placement::Centred, Placement::Tiled}) {
-        ASSERT_TRUE(session.setWallpaper(placement)) << placementName(placement);
-        EXPECT_EQ(session.waitForPlacement(placement), "") << placementName(placement);
-        session.keepScreenshot(placement);
-        // What xfconfd recorded for every backdrop xfdesktop has.
-        const std::string properties = session.run({"xfconf-query", "-c", "xfce4-desktop", "-l", "-v"}).output;
-        std::istringstream lines(properties);
-        int backdrops = 0;
-        for (std::string line; std::getline(lines, line);) {
-            std::istringstream fields(line);
-            std::string name, value;
-            fields >> name >> value;
-            if (name.ends_with("/image-style")) {
-                ++backdrops;
-                EXPECT_EQ(value, imageStyle(placement)) << name;
+    // The even bitmap, then an odd one, which a desktop could centre half a pixel off.
+    for (const gdi::Picture& bitmap : {fourColours(), fourColours(63, 47)})
+        for (Placement placement : {Placement::Centred, Placement::Tiled}) {
+            ASSERT_TRUE(session.setWallpaper(placement, bitmap)) << placementName(placement);
+            EXPECT_EQ(session.waitForPlacement(placement), "") << placementName(placement) << " " << bitmap.width;
+            if (bitmap.width == 64) session.keepScreenshot(placement);
+            // What xfconfd recorded for every backdrop xfdesktop has.
+            const std::string properties = session.run({"xfconf-query", "-c", "xfce4-desktop", "-l", "-v"}).output;
+            std::istringstream lines(properties);
+            int backdrops = 0;
+            for (std::string line; std::getline(lines, line);) {
+                std::istringstream fields(line);
+                std::string name, value;
+                fields >> name >> value;
+                if (name.ends_with("/image-style")) {
+                    ++backdrops;
+                    EXPECT_EQ(value, imageStyle(placement)) << name;
+                }
+                if (name.ends_with("/last-image")) {
+                    EXPECT_TRUE(value.starts_with(session.home() + "/.cache/velmora/")) << line;
+                }
             }
-            if (name.ends_with("/last-image")) {
-                EXPECT_TRUE(value.starts_with(session.home() + "/.cache/velmora/")) << line;
-            }
+            EXPECT_EQ(backdrops, 2) << properties;
         }
-        EXPECT_EQ(backdrops, 2) << properties;
-    }
 }
 
 }  // namespace

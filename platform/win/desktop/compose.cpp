@@ -13,25 +13,37 @@ bool usable(const gdi::Picture& picture) {
 }  // namespace
 
 DesktopRows::DesktopRows(const gdi::Picture& picture, Placement placement, int width, int height,
-                         std::vector<Area> monitors)
+                         std::vector<Area> monitors, std::uint32_t colour)
     : m_picture(picture), m_placement(placement), m_width(std::max(width, 0)), m_height(std::max(height, 0)),
-      m_monitors(std::move(monitors)), m_usable(usable(picture)) {
+      m_monitors(std::move(monitors)), m_colour(colour), m_usable(usable(picture)) {
     if (m_monitors.empty()) m_monitors.push_back(Area{0, 0, m_width, m_height});
+    const Area& first = m_monitors.front();
+    m_wholeDesktop = m_monitors.size() == 1 && first.x <= 0 && first.y <= 0 && first.x + first.width >= m_width &&
+                     first.y + first.height >= m_height;
 }
 
 void DesktopRows::draw(int y, std::uint32_t* out) const {
-    if (m_usable && m_placement == Placement::Tiled) {
-        const auto* row = m_picture.pixels.data() + std::size_t(y % m_picture.height) * m_picture.width;
-        for (int x = 0; x < m_width; x += m_picture.width) std::copy(row, row + std::min(m_picture.width, m_width - x), out + x);
-        return;
-    }
-    std::fill(out, out + m_width, kDesktopColour);
+    // Tiles over the whole desktop leave none of the colour to show.
+    if (!m_usable || m_placement != Placement::Tiled || !m_wholeDesktop) std::fill(out, out + m_width, m_colour);
     if (!m_usable) return;
     for (const auto& monitor : m_monitors) {
+        if (y < monitor.y || y >= monitor.y + monitor.height) continue;
+        if (m_placement == Placement::Tiled) {
+            // Each monitor is a screen of its own: its tiles start at its own top-left corner.
+            const auto* row = m_picture.pixels.data() + std::size_t((y - monitor.y) % m_picture.height) * m_picture.width;
+            const int end = std::min(monitor.x + monitor.width, m_width);
+            for (int x = std::max(monitor.x, 0); x < end;) {
+                const int column = (x - monitor.x) % m_picture.width;
+                const int count = std::min(m_picture.width - column, end - x);
+                std::copy(row + column, row + column + count, out + x);
+                x += count;
+            }
+            continue;
+        }
         // Windows 3.1 centres with (screen - bitmap) / 2, truncated: a larger bitmap loses the
         // same number of pixels on each side, give or take one.
         const int top = monitor.y + (monitor.height - m_picture.height) / 2;
-        if (y < std::max(top, monitor.y) || y >= std::min(top + m_picture.height, monitor.y + monitor.height)) continue;
+        if (y < top || y >= top + m_picture.height) continue;
         const int left = monitor.x + (monitor.width - m_picture.width) / 2;
         const int x0 = std::max({left, monitor.x, 0});
         const int x1 = std::min({left + m_picture.width, monitor.x + monitor.width, m_width});
@@ -42,10 +54,10 @@ void DesktopRows::draw(int y, std::uint32_t* out) const {
 }
 
 gdi::Picture composeDesktop(const gdi::Picture& picture, Placement placement, int width, int height,
-                       const std::vector<Area>& monitors) {
+                       const std::vector<Area>& monitors, std::uint32_t colour) {
     gdi::Picture desktop;
     if (width <= 0 || height <= 0) return desktop;
-    const DesktopRows rows(picture, placement, width, height, monitors);
+    const DesktopRows rows(picture, placement, width, height, monitors, colour);
     desktop.width = width;
     desktop.height = height;
     desktop.pixels.resize(std::size_t(width) * std::size_t(height));

@@ -1,5 +1,5 @@
-// Draws a wallpaper the way Windows 3.1 draws its desktop: centred at its own size on the
-// desktop colour (on each monitor), or tiled from the top-left corner.
+// Draws a wallpaper the way Windows 3.1 draws its desktop, on each monitor as on a screen of
+// its own: centred at its own size on the desktop colour, or tiled from its top-left corner.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +25,8 @@ struct Area {
 // no picture of the whole desktop need exist. It refers to the picture, which must outlive it.
 class DesktopRows {
 public:
-    DesktopRows(const gdi::Picture& picture, Placement placement, int width, int height, std::vector<Area> monitors = {});
+    DesktopRows(const gdi::Picture& picture, Placement placement, int width, int height, std::vector<Area> monitors = {},
+                std::uint32_t colour = kDesktopColour);
     int width() const { return m_width; }
     int height() const { return m_height; }
     // Row y (0 at the top, below height()) into out, width() pixels 0xFFRRGGBB.
@@ -37,13 +38,16 @@ private:
     int m_width;
     int m_height;
     std::vector<Area> m_monitors;
+    std::uint32_t m_colour;
     bool m_usable;
+    bool m_wholeDesktop;  // one monitor covering every pixel
 };
 
-// The desktop of width × height pixels with the picture on it. Centred, it is centred on each
-// monitor and clipped to it (no monitors: the whole desktop is one); tiled, the tiles start at
-// the desktop's top-left corner and run across every monitor.
+// The desktop of width × height pixels with the picture on it, on each monitor (no monitors:
+// the whole desktop is one) as Windows shows it on a screen of that size: centred and clipped
+// to the monitor, or tiled from the monitor's top-left corner. The colour (0xFFRRGGBB) lies
+// around a centred picture and wherever no monitor shows.
 gdi::Picture composeDesktop(const gdi::Picture& picture, Placement placement, int width, int height,
-                       const std::vector<Area>& monitors = {});
+                       const std::vector<Area>& monitors = {}, std::uint32_t colour = kDesktopColour);
 
 }  // namespace desktop

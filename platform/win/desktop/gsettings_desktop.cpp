@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QUrl>
+#include <algorithm>
+#include <regex>
 
 namespace desktop {
 namespace {
@@ -16,10 +18,28 @@ std::string variantString(const std::string& text) {
     return quoted + "'";
 }
 
+// The size of the picture that spans the monitors: to the right and lower edges of the
+// farthest of them.
+Area spannedSize(const std::vector<Area>& monitors) {
+    Area size;
+    for (const Area& monitor : monitors) {
+        size.width = std::max(size.width, monitor.x + monitor.width);
+        size.height = std::max(size.height, monitor.y + monitor.height);
+    }
+    return size;
+}
+
 }  // namespace
 
+std::optional<std::uint32_t> parseColourSetting(const std::string& value) {
+    static const std::regex colour("\\s*'?#([0-9A-Fa-f]{6})'?\\s*");
+    std::smatch match;
+    if (!std::regex_match(value, match, colour)) return std::nullopt;
+    return 0xFF000000u | std::uint32_t(std::stoul(match[1].str(), nullptr, 16));
+}
+
 const BackgroundSchema& gnomeBackground() {
-    static const BackgroundSchema schema{"org.gnome.desktop.background", "picture-uri", {"picture-uri-dark"}, true};
+    static const BackgroundSchema schema{"org.gnome.desktop.background", "picture-uri", {"picture-uri-dark"}, true, "spanned"};
     return schema;
 }
 
@@ -29,23 +49,38 @@ const BackgroundSchema& mateBackground() {
 }
 
 const BackgroundSchema& cinnamonBackground() {
-    static const BackgroundSchema schema{"org.cinnamon.desktop.background", "picture-uri", {}, true};
+    static const BackgroundSchema schema{"org.cinnamon.desktop.background", "picture-uri", {}, true, "wallpaper"};
     return schema;
 }
 
 GSettingsDesktop::GSettingsDesktop(const BackgroundSchema& schema, std::unique_ptr<CommandRunner> runner,
-                                   PictureStore store)
-    : m_schema(schema), m_runner(std::move(runner)), m_store(std::move(store)) {}
+                                   PictureStore store, MonitorLayout spanOver)
+    : m_schema(schema), m_runner(std::move(runner)), m_store(std::move(store)), m_spanOver(std::move(spanOver)) {}
+
+std::uint32_t GSettingsDesktop::desktopColour() {
+    const CommandResult result = m_runner->run({"gsettings", "get", m_schema.schema, "primary-color"});
+    const auto colour = result.succeeded() ? parseColourSetting(result.output) : std::nullopt;
+    return colour.value_or(kDesktopColour);
+}
 
 bool GSettingsDesktop::setWallpaper(const gdi::Picture& picture, Placement placement) {
+    const auto monitors = m_spanOver ? m_spanOver() : std::nullopt;
     auto change = m_store.begin();
-    const auto path = change.add(picture);
+    std::optional<std::string> path;
+    std::string options = placement == Placement::Centred ? "centered" : "wallpaper";
+    if (monitors && !monitors->empty()) {
+        const Area size = spannedSize(*monitors);
+        path = change.add(DesktopRows(picture, placement, size.width, size.height, *monitors, desktopColour()));
+        options = m_schema.wholeDesktopOption;
+    } else {
+        path = change.add(picture);
+    }
     if (!path) return false;
     const std::string value =
         m_schema.takesUri ? QUrl::fromLocalFile(QString::fromStdString(*path)).toString(QUrl::FullyEncoded).toStdString()
                           : *path;
     // The placement goes first, so the new picture appears placed as it should be.
-    if (!set("picture-options", placement == Placement::Centred ? "centered" : "wallpaper")) return false;
+    if (!set("picture-options", options)) return false;
     if (!set(m_schema.pictureKey, variantString(value))) return false;
     // GNOME before 42 has no picture-uri-dark: its tool refuses the key, and the wallpaper
     // has changed all the same. The earlier picture stays while any key may still name it.

@@ -1,12 +1,21 @@
 // The desktops that keep their wallpaper in GSettings (GNOME, Budgie, MATE, Cinnamon): the
-// picture keys of the desktop's background schema and its picture-options.
+// picture keys of the desktop's background schema and its picture-options. GNOME stretches
+// a tile to the monitor, centres an odd size half a pixel off and leaves black around a
+// centred picture; Cinnamon runs one grid of tiles across its monitors: there the desktop is
+// composed as Windows shows it on each monitor, in the desktop's own colour, and handed over
+// as one picture of the whole desktop's size, which they show pixel for pixel (GNOME spanned,
+// Cinnamon as the one tile of its grid: it fits a spanned picture to each monitor).
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/win/desktop/command_runner.h"
+#include "platform/win/desktop/compose.h"
 #include "platform/win/desktop/desktop.h"
 #include "platform/win/desktop/picture_store.h"
 
@@ -20,6 +29,9 @@ struct BackgroundSchema {
     // still shows the change.
     std::vector<std::string> laterPictureKeys;
     bool takesUri = true;  // a file:// URI, or a plain path
+    // The picture-options under which the desktop shows a picture of the whole desktop's
+    // size pixel for pixel on every monitor.
+    std::string wholeDesktopOption = "spanned";
 };
 
 // GNOME and Budgie: the light and the dark picture (dark mode reads only picture-uri-dark).
@@ -27,17 +39,29 @@ const BackgroundSchema& gnomeBackground();
 const BackgroundSchema& mateBackground();
 const BackgroundSchema& cinnamonBackground();
 
+// Where the desktop's monitors lie on the picture a spanned wallpaper covers, in its pixels;
+// nullopt when that cannot be told.
+using MonitorLayout = std::function<std::optional<std::vector<Area>>()>;
+
+// The colour in a primary-color value as gsettings prints it ('#rrggbb'), as 0xFFRRGGBB.
+std::optional<std::uint32_t> parseColourSetting(const std::string& value);
+
 class GSettingsDesktop final : public Desktop {
 public:
-    GSettingsDesktop(const BackgroundSchema& schema, std::unique_ptr<CommandRunner> runner, PictureStore store);
+    // With spanOver, the desktop gets the desktop composed for the monitors it names,
+    // or (when they cannot be told) the picture and its placement as without it.
+    GSettingsDesktop(const BackgroundSchema& schema, std::unique_ptr<CommandRunner> runner, PictureStore store,
+                     MonitorLayout spanOver = {});
     bool setWallpaper(const gdi::Picture& picture, Placement placement) override;
 
 private:
     bool set(const std::string& key, const std::string& value);
+    std::uint32_t desktopColour();
 
     const BackgroundSchema& m_schema;
     std::unique_ptr<CommandRunner> m_runner;
     PictureStore m_store;
+    MonitorLayout m_spanOver;
 };
 
 }  // namespace desktop

@@ -10,6 +10,7 @@
 #include "platform/win/desktop/hyprland_desktop.h"
 #include "platform/win/desktop/icon_place.h"
 #include "platform/win/desktop/kde_desktop.h"
+#include "platform/win/desktop/mutter_monitors.h"
 #include "platform/win/desktop/pcmanfm_desktop.h"
 #include "platform/win/desktop/picture_store.h"
 #include "platform/win/desktop/session_bus.h"
@@ -44,11 +45,16 @@ std::unique_ptr<Desktop> makeSessionDesktop() {
     const Environment environment = processEnvironment();
     switch (detectSession(environment)) {
     case SessionKind::Gnome:
-        return std::make_unique<GSettingsDesktop>(gnomeBackground(), runner(), cacheStore());
+        // mutter says where its monitors are on X11 and Wayland alike; a GNOME-family desktop
+        // without it (Budgie, Unity) on X11 has RandR's word.
+        return std::make_unique<GSettingsDesktop>(gnomeBackground(), runner(), cacheStore(), [] {
+            if (auto monitors = mutterMonitors(*bus())) return monitors;
+            return x11MonitorAreas();
+        });
     case SessionKind::Mate:
         return std::make_unique<GSettingsDesktop>(mateBackground(), runner(), cacheStore());
     case SessionKind::Cinnamon:
-        return std::make_unique<GSettingsDesktop>(cinnamonBackground(), runner(), cacheStore());
+        return std::make_unique<GSettingsDesktop>(cinnamonBackground(), runner(), cacheStore(), x11MonitorAreas);
     case SessionKind::Kde:
         return std::make_unique<KdeDesktop>(bus(), cacheStore());
     case SessionKind::Xfce:

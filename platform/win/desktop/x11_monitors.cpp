@@ -38,6 +38,16 @@ std::vector<std::string> x11MonitorNames() {
     return names;
 }
 
+std::optional<std::vector<Area>> x11MonitorAreas() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return std::nullopt;
+    std::vector<Area> areas;
+    for (const auto& monitor : x11Monitors(display, DefaultRootWindow(display))) areas.push_back(monitor.area);
+    if (areas.empty()) areas.push_back(Area{0, 0, DisplayWidth(display, DefaultScreen(display)), DisplayHeight(display, DefaultScreen(display))});
+    XCloseDisplay(display);
+    return areas;
+}
+
 std::optional<Area> x11PrimaryMonitor() {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return std::nullopt;

@@ -1,6 +1,7 @@
 #include "tests/integration/support/desktop_session.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -57,14 +58,17 @@ DesktopSession::DesktopSession(std::string name, int width, int height)
         // GTK's accessibility bus would be one more service to start and wait for.
         {"NO_AT_BRIDGE", "1"},
     };
-    writeFile("FOUR.BMP", fourColoursBitmap());
 }
 
 DesktopSession::~DesktopSession() {
     if (m_display) XCloseDisplay(m_display);
     while (!m_programs.empty()) m_programs.pop_back();
     m_bus.reset();
+    m_systemBus.reset();
     m_xServer.reset();
+    // A program the bus started for the desktop, or one the desktop started in a session of
+    // its own, is in none of the case's process groups.
+    EXPECT_TRUE(endSessionProcesses()) << "processes of " << m_name << " outlived the session";
     if (::testing::Test::HasFailure()) {
         std::cerr << "The session of " << m_name << " is kept in " << m_root << " (logs/ has each program's output)\n";
         return;
@@ -98,14 +102,53 @@ bool DesktopSession::startXServer() {
     return display() != nullptr;
 }
 
+bool DesktopSession::splitIntoMonitors(const std::vector<Rect>& monitors) {
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        const Rect& m = monitors[i];
+        const std::string geometry = std::to_string(m.width) + "/0x" + std::to_string(m.height) + "/0+" +
+                                     std::to_string(m.x) + "+" + std::to_string(m.y);
+        if (!run({"xrandr", "--setmonitor", "MONITOR-" + std::to_string(i + 1), geometry, i == 0 ? "screen" : "none"})
+                 .succeeded())
+            return false;
+    }
+    m_monitors = monitors;
+    return true;
+}
+
+namespace {
+
+// Starts dbus-daemon with the arguments, listening on the socket; nullptr when it does not.
+std::unique_ptr<Process> startDaemon(std::vector<std::string> argv, const std::string& socket,
+                                     const Environment& environment, const std::string& log) {
+    auto daemon = std::make_unique<Process>(argv, environment, log);
+    const bool listening = waitUntil([&] { return fs::exists(socket) || !daemon->running(); }, std::chrono::seconds(10));
+    if (!listening || !daemon->running()) return nullptr;
+    return daemon;
+}
+
+}  // namespace
+
 bool DesktopSession::startBus() {
     const std::string socket = m_root + "/runtime/bus";
-    m_bus = std::make_unique<Process>(
-        std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + socket},
-        m_environment, logFile("dbus-daemon"));
-    const bool listening = waitUntil([&] { return fs::exists(socket) || !m_bus->running(); }, std::chrono::seconds(10));
-    if (!listening || !m_bus->running()) return false;
+    m_bus = startDaemon({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + socket}, socket,
+                        m_environment, logFile("dbus-daemon"));
+    if (!m_bus) return false;
     m_environment["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + socket;
+    return true;
+}
+
+bool DesktopSession::startSystemBus() {
+    const std::string socket = m_root + "/runtime/system-bus";
+    writeFile("system-bus.conf",
+              "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+              " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+              "<busconfig><type>system</type><listen>unix:path=" + socket + "</listen><auth>EXTERNAL</auth>\n"
+              "<policy context=\"default\"><allow user=\"*\"/><allow own=\"*\"/><allow send_type=\"method_call\"/>"
+              "<allow send_requested_reply=\"true\"/><allow receive_type=\"method_call\"/><allow eavesdrop=\"true\"/></policy></busconfig>\n");
+    m_systemBus = startDaemon({"dbus-daemon", "--config-file=" + home() + "/system-bus.conf", "--nofork", "--nopidfile"},
+                              socket, m_environment, logFile("dbus-daemon-system"));
+    if (!m_systemBus) return false;
+    m_environment["DBUS_SYSTEM_BUS_ADDRESS"] = "unix:path=" + socket;
     return true;
 }
 
@@ -118,7 +161,9 @@ RunResult DesktopSession::run(const std::vector<std::string>& argv, std::chrono:
     return integration::run(argv, m_environment, logFile(argv.front()), timeout);
 }
 
-bool DesktopSession::setWallpaper(desktop::Placement placement) {
+bool DesktopSession::setWallpaper(desktop::Placement placement, const gdi::Picture& bitmap) {
+    m_bitmap = bitmap;
+    writeFile("FOUR.BMP", bitmapFile(bitmap));
     return run({VELMORA_SET_WALLPAPER_PROGRAM, "C:\\FOUR.BMP", placement == desktop::Placement::Tiled ? "1" : "0"})
         .succeeded();
 }
@@ -181,7 +226,10 @@ bool DesktopSession::busNameOwned(const std::string& name) {
 gdi::Picture DesktopSession::screenshot() {
     if (m_takeScreenshot) return m_takeScreenshot();
     if (!display()) return {};
-    return desktop::test::readPixels(m_display, DefaultRootWindow(m_display), m_width, m_height);
+    // The root as large as the server has made it (two monitors may make it larger).
+    XWindowAttributes root{};
+    if (!XGetWindowAttributes(m_display, DefaultRootWindow(m_display), &root)) return {};
+    return desktop::test::readPixels(m_display, DefaultRootWindow(m_display), root.width, root.height);
 }
 
 void DesktopSession::clearRoot() {
@@ -196,13 +244,18 @@ void DesktopSession::clearRoot() {
 
 std::string DesktopSession::waitForPlacement(desktop::Placement placement, const std::vector<Rect>& covered,
                                              std::chrono::milliseconds timeout) {
-    const gdi::Picture picture = fourColours();
+    const std::vector<Rect> monitors = m_monitors.empty() ? std::vector<Rect>{Rect{}} : m_monitors;
     std::string mismatch;
     waitUntil(
         [&] {
             m_lastScreen = screenshot();
-            mismatch = placement == desktop::Placement::Centred ? centredMismatch(m_lastScreen, picture)
-                                                             : tiledMismatch(m_lastScreen, picture, covered);
+            mismatch.clear();
+            for (std::size_t i = 0; i < monitors.size() && mismatch.empty(); ++i) {
+                mismatch = placement == desktop::Placement::Centred
+                               ? centredMismatch(m_lastScreen, m_bitmap, monitors[i], m_colour)
+                               : tiledMismatch(m_lastScreen, m_bitmap, monitors[i], covered);
+                if (!mismatch.empty() && monitors.size() > 1) mismatch = "monitor " + std::to_string(i + 1) + ": " + mismatch;
+            }
             return mismatch.empty();
         },
         timeout);
@@ -212,6 +265,35 @@ std::string DesktopSession::waitForPlacement(desktop::Placement placement, const
         mismatch += " (screenshot: " + shot + ")";
     }
     return mismatch;
+}
+
+std::vector<pid_t> DesktopSession::sessionProcesses() const {
+    const std::string marker = "XDG_RUNTIME_DIR=" + m_root + "/runtime";
+    std::vector<pid_t> found;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream environ(entry.path() / "environ", std::ios::binary);
+        for (std::string word; std::getline(environ, word, '\0');)
+            if (word == marker) {
+                found.push_back(pid_t(std::stol(name)));
+                break;
+            }
+    }
+    return found;
+}
+
+bool DesktopSession::endSessionProcesses() const {
+    for (int signal : {SIGTERM, SIGKILL}) {
+        const auto left = sessionProcesses();
+        if (left.empty()) return true;
+        for (pid_t pid : left) ::kill(pid, signal);
+        // An ended process that is not this one's child is reaped by init; a zombie has no
+        // environment left, so it no longer counts.
+        if (waitUntil([&] { return sessionProcesses().empty(); }, std::chrono::seconds(3))) return true;
+    }
+    return false;
 }
 
 void DesktopSession::keepScreenshot(desktop::Placement placement) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,10 @@ public:
     // dbus-daemon with the session configuration, so the desktop's services (xfconfd,
     // dconf) are started on demand within the case's environment.
     bool startBus();
+    // A stand-in for the system bus (DBUS_SYSTEM_BUS_ADDRESS) that lets every client own and
+    // call anything: GNOME Shell and Cinnamon will not start without one, and the machine's
+    // own may be missing or must not see the case.
+    bool startSystemBus();
     // A program of the desktop, running until the session ends or it is stopped.
     Process& start(const std::vector<std::string>& argv);
     // A tool run to its end, in the case's environment.
@@ -60,8 +65,21 @@ public:
 
     // Velmora's wallpaper call in a process of its own in this session: "0" or "1" to
     // TileWallPaper in WIN.INI, then SystemParametersInfo(SPI_SETDESKWALLPAPER) with the
-    // four-colour bitmap (C:\FOUR.BMP, in the home); true when it returned TRUE.
-    bool setWallpaper(desktop::Placement placement);
+    // bitmap (C:\FOUR.BMP, in the home); true when it returned TRUE. waitForPlacement()
+    // then looks for that bitmap.
+    bool setWallpaper(desktop::Placement placement, const gdi::Picture& bitmap = fourColours());
+
+    // Divides the X server's screen into these monitors (RandR's, as xrandr --setmonitor
+    // makes them; the first on Xvfb's one output) and checks them so from now on; false when
+    // xrandr failed.
+    bool splitIntoMonitors(const std::vector<Rect>& monitors);
+    // Where the desktop's monitors lie on the screenshot: each is checked as a screen of its
+    // own. None: the whole screen is one.
+    void setMonitors(std::vector<Rect> monitors) { m_monitors = std::move(monitors); }
+    const std::vector<Rect>& monitors() const { return m_monitors; }
+    // The colour (0xRRGGBB) the desktop shows around a centred picture; unless told, only
+    // that it differs from the picture's edge is checked.
+    void expectColour(std::uint32_t colour) { m_colour = colour; }
 
     // A connection of the test's own to the X server.
     _XDisplay* display();
@@ -79,7 +97,7 @@ public:
     // Paints the root window black and drops the root setters' pixmap properties, so what an
     // ended desktop left on the root cannot pass for what the next one draws.
     void clearRoot();
-    // Waits until the screen shows the four-colour bitmap so placed; empty then, else what
+    // Waits until every monitor shows the bitmap last set so placed; empty then, else what
     // was still wrong at the time-out. The last screenshot is kept for keepScreenshot().
     std::string waitForPlacement(desktop::Placement placement, const std::vector<Rect>& covered = {},
                                  std::chrono::milliseconds timeout = std::chrono::seconds(15));
@@ -87,8 +105,15 @@ public:
     // when that is set (tools/desktop_screenshots.sh sets it).
     void keepScreenshot(desktop::Placement placement);
 
+    // The processes still running with this session's runtime folder in their environment:
+    // everything the case started, and everything those started in turn, however far they
+    // moved from the process groups the case made.
+    std::vector<pid_t> sessionProcesses() const;
+
 private:
     std::string logFile(const std::string& program) const;
+    // Ends what sessionProcesses() finds; false when some of it outlived SIGKILL.
+    bool endSessionProcesses() const;
 
     std::string m_name;
     int m_width, m_height;
@@ -96,9 +121,13 @@ private:
     Environment m_environment;
     std::unique_ptr<desktop::test::PrivateXServer> m_xServer;
     std::unique_ptr<Process> m_bus;
+    std::unique_ptr<Process> m_systemBus;
     std::vector<std::unique_ptr<Process>> m_programs;
     _XDisplay* m_display = nullptr;
     gdi::Picture m_lastScreen;
+    gdi::Picture m_bitmap = fourColours();
+    std::vector<Rect> m_monitors;
+    std::optional<std::uint32_t> m_colour;
     std::function<gdi::Picture()> m_takeScreenshot;
 };
 

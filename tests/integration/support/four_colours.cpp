@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QString>
 #include <algorithm>
+#include <utility>
 #include <cstdlib>
 #include <sstream>
 #include <vector>
@@ -12,8 +13,6 @@
 namespace integration {
 namespace {
 
-constexpr int kWidth = 64;
-constexpr int kHeight = 48;
 constexpr std::uint32_t kQuarters[2][2] = {{0xFFFF0000, 0xFF00FF00}, {0xFF0000FF, 0xFFFFFF00}};
 // A desktop that draws through its own toolkit may round a channel; more than this is
 // another colour.
@@ -41,57 +40,77 @@ std::string pixelWrong(int x, int y, std::uint32_t seen, std::uint32_t expected,
     return text.str();
 }
 
-bool sizeWrong(const gdi::Picture& screen, std::string& message) {
-    if (screen.width > 0 && screen.height > 0 && screen.pixels.size() == std::size_t(screen.width) * screen.height)
-        return false;
-    message = "no screenshot";
-    return true;
+// False with the message when the screenshot is missing or does not hold the monitor (an
+// empty monitor becomes the whole screen).
+bool sizeWrong(const gdi::Picture& screen, Rect& monitor, std::string& message) {
+    if (screen.width <= 0 || screen.height <= 0 || screen.pixels.size() != std::size_t(screen.width) * screen.height) {
+        message = "no screenshot";
+        return true;
+    }
+    if (monitor.width <= 0 || monitor.height <= 0) monitor = Rect{0, 0, screen.width, screen.height};
+    if (monitor.x < 0 || monitor.y < 0 || monitor.x + monitor.width > screen.width ||
+        monitor.y + monitor.height > screen.height) {
+        std::ostringstream text;
+        text << "the screenshot of " << screen.width << "x" << screen.height << " does not hold the monitor "
+             << monitor.width << "x" << monitor.height << "+" << monitor.x << "+" << monitor.y;
+        message = text.str();
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
 
-gdi::Picture fourColours() {
-    gdi::Picture picture{kWidth, kHeight, {}};
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) picture.pixels.push_back(kQuarters[y >= kHeight / 2][x >= kWidth / 2]);
+gdi::Picture fourColours(int width, int height) {
+    gdi::Picture picture{width, height, {}};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) picture.pixels.push_back(kQuarters[y >= height / 2][x >= width / 2]);
     return picture;
 }
 
-std::string fourColoursBitmap() {
-    const gdi::Picture picture = fourColours();
+std::string bitmapFile(const gdi::Picture& picture) {
     return ::test::bitmapFile24(picture.width, picture.height, picture.pixels);
 }
 
-std::string centredMismatch(const gdi::Picture& screen, const gdi::Picture& picture) {
+std::string centredMismatch(const gdi::Picture& screen, const gdi::Picture& picture, Rect monitor,
+                            std::optional<std::uint32_t> colour) {
     std::string message;
-    if (sizeWrong(screen, message)) return message;
-    const int left = (screen.width - picture.width) / 2;
-    const int top = (screen.height - picture.height) / 2;
+    if (sizeWrong(screen, monitor, message)) return message;
+    const int left = monitor.x + (monitor.width - picture.width) / 2;
+    const int top = monitor.y + (monitor.height - picture.height) / 2;
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x)
             if (!near(at(screen, left + x, top + y), at(picture, x, y)))
                 return pixelWrong(left + x, top + y, at(screen, left + x, top + y), at(picture, x, y), "expected");
-    // The ring just outside: each pixel must not continue the picture's edge beside it.
+    // The ring just outside: each pixel must not continue the picture's edge beside it, and
+    // be the desktop's colour when that is known.
     for (int y = -1; y <= picture.height; ++y)
         for (int x = -1; x <= picture.width; ++x) {
             if (x >= 0 && x < picture.width && y >= 0 && y < picture.height) continue;
             const int sx = left + x, sy = top + y;
-            if (sx < 0 || sy < 0 || sx >= screen.width || sy >= screen.height) continue;
+            if (!monitor.contains(sx, sy)) continue;
             const std::uint32_t edge = at(picture, std::clamp(x, 0, picture.width - 1), std::clamp(y, 0, picture.height - 1));
             if (near(at(screen, sx, sy), edge))
                 return pixelWrong(sx, sy, at(screen, sx, sy), edge, "outside the picture but like its edge");
+            if (colour && !near(at(screen, sx, sy), *colour))
+                return pixelWrong(sx, sy, at(screen, sx, sy), *colour, "outside the picture, not the desktop colour");
         }
+    // The monitor's corners, far from the picture, are the colour too.
+    if (colour)
+        for (const auto& [cx, cy] : {std::pair{monitor.x, monitor.y}, std::pair{monitor.x + monitor.width - 1, monitor.y + monitor.height - 1}})
+            if (!near(at(screen, cx, cy), *colour)) return pixelWrong(cx, cy, at(screen, cx, cy), *colour, "a corner, not the desktop colour");
     return {};
 }
 
-std::string tiledMismatch(const gdi::Picture& screen, const gdi::Picture& picture, const std::vector<Rect>& covered) {
+std::string tiledMismatch(const gdi::Picture& screen, const gdi::Picture& picture, Rect monitor,
+                          const std::vector<Rect>& covered) {
     std::string message;
-    if (sizeWrong(screen, message)) return message;
-    for (int y = 0; y < screen.height; ++y)
-        for (int x = 0; x < screen.width; ++x) {
+    if (sizeWrong(screen, monitor, message)) return message;
+    for (int y = monitor.y; y < monitor.y + monitor.height; ++y)
+        for (int x = monitor.x; x < monitor.x + monitor.width; ++x) {
             bool hidden = false;
             for (const Rect& rect : covered) hidden = hidden || rect.contains(x, y);
-            const std::uint32_t expected = at(picture, x % picture.width, y % picture.height);
+            const std::uint32_t expected = at(picture, (x - monitor.x) % picture.width, (y - monitor.y) % picture.height);
             if (!hidden && !near(at(screen, x, y), expected))
                 return pixelWrong(x, y, at(screen, x, y), expected, "expected");
         }

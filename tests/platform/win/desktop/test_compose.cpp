@@ -61,11 +61,31 @@ TEST(Compose, APictureLargerThanItsMonitorStaysOnIt) {
     expectCentred(desktop, picture, 8, 0, monitors[1]);
 }
 
-TEST(Compose, TilesFromTheTopLeftAcrossMonitors) {
+TEST(Compose, TilesEachMonitorFromItsOwnTopLeftCorner) {
     const gdi::Picture picture = pattern(7, 5);
-    const gdi::Picture desktop = composeDesktop(picture, Placement::Tiled, 30, 12, {{0, 0, 15, 12}, {15, 0, 15, 12}});
-    for (int y = 0; y < 12; ++y)
-        for (int x = 0; x < 30; ++x) ASSERT_EQ(at(desktop, x, y), at(picture, x % 7, y % 5)) << x << "," << y;
+    // Monitors of different sizes, the second lower and not on a tile's edge.
+    const std::vector<Area> monitors{{0, 0, 16, 12}, {16, 3, 11, 9}};
+    const gdi::Picture desktop = composeDesktop(picture, Placement::Tiled, 27, 12, monitors);
+    for (const Area& monitor : monitors)
+        for (int y = 0; y < monitor.height; ++y)
+            for (int x = 0; x < monitor.width; ++x)
+                ASSERT_EQ(at(desktop, monitor.x + x, monitor.y + y), at(picture, x % 7, y % 5)) << x << "," << y;
+    // Where no monitor shows, the desktop colour.
+    EXPECT_EQ(at(desktop, 20, 0), kDesktopColour);
+}
+
+TEST(Compose, LaysTheGivenColourAroundACentredPicture) {
+    constexpr std::uint32_t colour = 0xFF336699;
+    const gdi::Picture picture = pattern(3, 3);
+    const std::vector<Area> monitors{{0, 0, 9, 7}, {9, 1, 5, 5}};
+    const gdi::Picture desktop = composeDesktop(picture, Placement::Centred, 14, 7, monitors, colour);
+    EXPECT_EQ(at(desktop, 0, 0), colour);
+    EXPECT_EQ(at(desktop, 3, 2), at(picture, 0, 0));
+    EXPECT_EQ(at(desktop, 10, 2), at(picture, 0, 0));
+    EXPECT_EQ(at(desktop, 13, 0), colour);  // outside every monitor
+    const gdi::Picture tiled = composeDesktop(picture, Placement::Tiled, 14, 7, monitors, colour);
+    EXPECT_EQ(at(tiled, 13, 0), colour);
+    EXPECT_EQ(at(tiled, 13, 1), at(picture, 1, 0));
 }
 
 TEST(Compose, AnEmptyPictureLeavesTheDesktopColour) {

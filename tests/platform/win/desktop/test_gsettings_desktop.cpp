@@ -140,5 +140,53 @@ INSTANTIATE_TEST_SUITE_P(Tools, GSettingsFailures,
                                            FailureCase{"missing", notStarted()}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+
+// GNOME and Cinnamon: the desktop composed for its monitors, in the user's own colour,
+// spanning them all.
+TEST_F(GSettingsDesktopTest, SpansTheComposedDesktopOverTheMonitorsInTheUsersColour) {
+    const std::vector<Area> monitors{{0, 0, 12, 8}, {12, 2, 9, 6}};
+    log->answer = [](const std::vector<std::string>& argv) {
+        return argv[1] == "get" ? finished(0, "'#336699'\n") : finished(0);
+    };
+    GSettingsDesktop desktop(gnomeBackground(), std::make_unique<RecordingRunner>(log), store(), [&] {
+        return std::optional<std::vector<Area>>(monitors);
+    });
+    const gdi::Picture picture = pattern(5, 3);
+    for (Placement placement : {Placement::Centred, Placement::Tiled}) {
+        log->commands.clear();
+        ASSERT_TRUE(desktop.setWallpaper(picture, placement));
+        const std::string path = shown();
+        const Commands expected{
+            {"gsettings", "get", "org.gnome.desktop.background", "primary-color"},
+            {"gsettings", "set", "org.gnome.desktop.background", "picture-options", "spanned"},
+            {"gsettings", "set", "org.gnome.desktop.background", "picture-uri", "'file://" + path + "'"},
+            {"gsettings", "set", "org.gnome.desktop.background", "picture-uri-dark", "'file://" + path + "'"}};
+        EXPECT_EQ(log->commands, expected);
+        const QImage written = load(path);
+        const gdi::Picture composed = composeDesktop(picture, placement, 21, 8, monitors, 0xFF336699);
+        ASSERT_EQ(written.size(), QSize(21, 8));
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 21; ++x)
+                ASSERT_EQ(written.pixel(x, y), composed.pixels[std::size_t(y) * 21 + x]) << x << "," << y;
+    }
+}
+
+TEST_F(GSettingsDesktopTest, WithoutItsMonitorsTheDesktopPlacesThePictureItself) {
+    GSettingsDesktop desktop(cinnamonBackground(), std::make_unique<RecordingRunner>(log), store(),
+                             [] { return std::optional<std::vector<Area>>(); });
+    ASSERT_TRUE(desktop.setWallpaper(pattern(3, 2), Placement::Tiled));
+    EXPECT_EQ(log->commands.front(),
+              (std::vector<std::string>{"gsettings", "set", "org.cinnamon.desktop.background", "picture-options", "wallpaper"}));
+    EXPECT_EQ(load(shown()).size(), QSize(3, 2));
+}
+
+TEST(ColourSetting, ReadsTheHexColourGsettingsPrints) {
+    EXPECT_EQ(parseColourSetting("'#336699'\n"), 0xFF336699u);
+    EXPECT_EQ(parseColourSetting("'#FFffFF'"), 0xFFFFFFFFu);
+    EXPECT_EQ(parseColourSetting("'black'"), std::nullopt);
+    EXPECT_EQ(parseColourSetting("'#12345'"), std::nullopt);
+    EXPECT_EQ(parseColourSetting(""), std::nullopt);
+}
+
 }  // namespace
 }  // namespace desktop::test

@@ -1,0 +1,92 @@
+// Cinnamon on Xvfb: its shell (cinnamon, a compositing window manager) with csd-background,
+// the settings daemon's plugin that draws org.cinnamon.desktop.background onto the root
+// window. csd-background starts only inside a session: a stand-in for the session manager
+// answers it on the test's bus.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
+#include <QUrl>
+
+#include "tests/integration/support/desktop_requirements.h"
+#include "tests/integration/support/desktop_session.h"
+#include "tests/integration/support/wait.h"
+
+namespace integration {
+namespace {
+
+using desktop::Placement;
+using namespace std::chrono_literals;
+
+// The user's own colour for the background, which Cinnamon shows around a centred picture.
+constexpr std::uint32_t kUserColour = 0x336699;
+
+// The session manager's calls the desktop's programs make at their start, answered as a
+// running session answers them.
+constexpr const char* kSessionManager = R"(from gi.repository import Gio, GLib
+NODE = Gio.DBusNodeInfo.new_for_xml("""<node><interface name='org.gnome.SessionManager'>
+<method name='IsSessionRunning'><arg type='b' direction='out'/></method>
+<method name='RegisterClient'><arg type='s' direction='in'/><arg type='s' direction='in'/><arg type='o' direction='out'/></method>
+</interface></node>""")
+def call(connection, sender, path, interface, method, parameters, invocation):
+    if method == 'IsSessionRunning':
+        invocation.return_value(GLib.Variant('(b)', (True,)))
+    else:
+        invocation.return_value(GLib.Variant('(o)', ('/org/gnome/SessionManager/Client1',)))
+def acquired(connection, name):
+    connection.register_object('/org/gnome/SessionManager', NODE.interfaces[0], call, None, None)
+Gio.bus_own_name(Gio.BusType.SESSION, 'org.gnome.SessionManager', 0, acquired, None, None)
+GLib.MainLoop().run()
+)";
+
+std::string unquoted(std::string value) {
+    while (!value.empty() && (value.back() == '\n' || value.back() == ' ')) value.pop_back();
+    if (value.size() >= 2 && value.front() == '\'' && value.back() == '\'') return value.substr(1, value.size() - 2);
+    return value;
+}
+
+TEST(Cinnamon, TheScreenShowsTheWallpaperAsAWindowsScreenOfItsSize) {
+    INTEGRATION_REQUIRE("Xvfb", "dbus-daemon", "gsettings", "cinnamon", "csd-background", "python3");
+    DesktopSession session("cinnamon");
+    session.environment()["XDG_CURRENT_DESKTOP"] = "X-Cinnamon";
+    session.environment()["XDG_SESSION_TYPE"] = "x11";
+    session.environment()["LIBGL_ALWAYS_SOFTWARE"] = "1";
+    ASSERT_TRUE(session.startXServer());
+    ASSERT_TRUE(session.startSystemBus());
+    ASSERT_TRUE(session.startBus());
+    // No panel over the desktop.
+    for (const auto& setting : std::vector<std::vector<std::string>>{
+             {"org.cinnamon", "panels-enabled", "[]"},
+             {"org.cinnamon.desktop.background", "primary-color", "'#336699'"},
+             {"org.cinnamon.desktop.background", "picture-uri", "''"}})
+        ASSERT_TRUE(session.run({"gsettings", "set", setting[0], setting[1], setting[2]}).succeeded()) << setting[1];
+    session.writeFile("session-manager.py", kSessionManager);
+    session.start({"/usr/bin/python3", session.home() + "/session-manager.py"});
+    ASSERT_TRUE(waitUntil([&] { return session.busNameOwned("org.gnome.SessionManager"); }));
+    session.start({"cinnamon", "--replace"});
+    ASSERT_TRUE(waitUntil([&] { return session.windowManagerRuns(); }, 30s)) << "cinnamon did not start";
+    session.start({"csd-background"});
+    session.expectColour(kUserColour);
+
+    for (const gdi::Picture& bitmap : {fourColours(), fourColours(63, 47)})
+        for (Placement placement : {Placement::Centred, Placement::Tiled}) {
+            const std::string what = std::string(placementName(placement)) + " " + std::to_string(bitmap.width) + "x" +
+                                     std::to_string(bitmap.height);
+            ASSERT_TRUE(session.setWallpaper(placement, bitmap)) << what;
+            EXPECT_EQ(session.waitForPlacement(placement, {}, 20s), "") << what;
+            if (bitmap.width == 64) session.keepScreenshot(placement);
+            // What Cinnamon was handed: the desktop composed at the screen's size, as the one
+            // tile of a grid that starts at the screen's corner (it fits a spanned picture to
+            // each monitor).
+            const auto read = [&](const std::string& key) {
+                return unquoted(session.run({"gsettings", "get", "org.cinnamon.desktop.background", key}).output);
+            };
+            EXPECT_EQ(read("picture-options"), "wallpaper") << what;
+            const std::string path = QUrl(QString::fromStdString(read("picture-uri"))).toLocalFile().toStdString();
+            ASSERT_TRUE(path.starts_with(session.home() + "/.cache/velmora/")) << path;
+            EXPECT_EQ(QImage(QString::fromStdString(path)).size(), QSize(session.width(), session.height())) << what;
+        }
+}
+
+}  // namespace
+}  // namespace integration

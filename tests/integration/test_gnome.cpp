@@ -1,0 +1,206 @@
+// GNOME Shell 43 with Mesa's software GL: headless as a Wayland compositor (with one or two
+// virtual monitors, or one at display scale 2) and on Xvfb as an X11 window manager. It
+// draws its background from org.gnome.desktop.background in dconf; the shell's own
+// Screenshot call takes the screen. A small extension in the test's home allows that call
+// and the Eval call that hides the top bar, as the shell's development mode would.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
+#include <QUrl>
+#include <filesystem>
+
+#include "tests/integration/support/desktop_requirements.h"
+#include "tests/integration/support/desktop_session.h"
+#include "tests/integration/support/wait.h"
+
+namespace integration {
+namespace {
+
+namespace fs = std::filesystem;
+using desktop::Placement;
+using namespace std::chrono_literals;
+
+constexpr const char* kExtension = "velmora-test@velmora";
+// The colour the user has set for the background: GNOME 43 shows it only where Velmora composes.
+constexpr std::uint32_t kUserColour = 0x336699;
+
+struct Monitor {
+    int x, y, width, height;
+};
+
+struct GnomeCase {
+    const char* name;  // the case, and its screenshots' names
+    bool x11;          // on Xvfb, or headless on Wayland
+    std::vector<Monitor> monitors;
+    int scale = 1;
+};
+
+void PrintTo(const GnomeCase& c, std::ostream* out) { *out << c.name; }
+
+// A monitors.xml entry for the n-th virtual monitor the shell makes.
+std::string logicalMonitor(int n, const Monitor& m, int scale) {
+    const std::string id = std::to_string(n);
+    return "<logicalmonitor><x>" + std::to_string(m.x) + "</x><y>" + std::to_string(m.y) + "</y><scale>" +
+           std::to_string(scale) + "</scale>" + (n == 0 ? "<primary>yes</primary>" : "") +
+           "<monitor><monitorspec><connector>Meta-" + id +
+           "</connector><vendor>MetaVendor</vendor><product>MetaVirtualMonitor</product><serial>0x0" + id +
+           "</serial></monitorspec><mode><width>" + std::to_string(m.width) + "</width><height>" +
+           std::to_string(m.height) + "</height><rate>60.000</rate></mode></monitor></logicalmonitor>";
+}
+
+// A string as gsettings and gdbus print it: 'text' (a GVariant string).
+std::string unquoted(std::string value) {
+    while (!value.empty() && (value.back() == '\n' || value.back() == ' ')) value.pop_back();
+    if (value.size() >= 2 && value.front() == '\'' && value.back() == '\'') return value.substr(1, value.size() - 2);
+    return value;
+}
+
+gdi::Picture pictureOf(const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    gdi::Picture picture{rgb.width(), rgb.height(), {}};
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(rgb.constScanLine(y));
+        picture.pixels.insert(picture.pixels.end(), row, row + rgb.width());
+    }
+    return picture;
+}
+
+class GnomeShell : public ::testing::TestWithParam<GnomeCase> {
+protected:
+    void SetUp() override {
+        const GnomeCase& c = GetParam();
+        INTEGRATION_REQUIRE("gnome-shell", "dbus-daemon", "gdbus", "gsettings", "Xvfb");
+        Environment& environment = session.environment();
+        environment["XDG_CURRENT_DESKTOP"] = "GNOME";
+        environment["XDG_SESSION_TYPE"] = c.x11 ? "x11" : "wayland";
+        environment["LIBGL_ALWAYS_SOFTWARE"] = "1";
+        ASSERT_TRUE(session.startSystemBus());
+        ASSERT_TRUE(session.startBus());
+        session.writeFile(".local/share/gnome-shell/extensions/" + std::string(kExtension) + "/metadata.json",
+                          "{\"uuid\": \"" + std::string(kExtension) +
+                              "\", \"name\": \"Velmora's tests\", \"description\": \"Lets the tests look\", "
+                              "\"shell-version\": [\"43\"]}\n");
+        session.writeFile(".local/share/gnome-shell/extensions/" + std::string(kExtension) + "/extension.js",
+                          "function init() {\n"
+                          "    return { enable() { global.context.unsafe_mode = true; }, disable() {} };\n"
+                          "}\n");
+        for (const auto& setting : std::vector<std::vector<std::string>>{
+                 {"org.gnome.shell", "enabled-extensions", "['" + std::string(kExtension) + "']"},
+                 {"org.gnome.desktop.background", "primary-color", "'#336699'"},
+                 {"org.gnome.desktop.background", "picture-uri", "''"},
+                 {"org.gnome.desktop.background", "picture-uri-dark", "''"}})
+            ASSERT_TRUE(session.run({"gsettings", "set", setting[0], setting[1], setting[2]}).succeeded()) << setting[1];
+
+        std::vector<std::string> shell = {"gnome-shell"};
+        if (c.x11) {
+            ASSERT_EQ(c.monitors.size(), 1u);
+            ASSERT_TRUE(session.startXServer());
+            shell.insert(shell.end(), {"--x11", "--sm-disable"});
+        } else {
+            std::string layout;
+            for (std::size_t i = 0; i < c.monitors.size(); ++i) {
+                const Monitor& m = c.monitors[i];
+                layout += logicalMonitor(int(i), m, c.scale);
+                shell.insert(shell.end(), {"--virtual-monitor", std::to_string(m.width) + "x" + std::to_string(m.height)});
+            }
+            session.writeFile(".config/monitors.xml",
+                              "<monitors version=\"2\"><configuration>" + layout + "</configuration></monitors>\n");
+            shell.insert(shell.end(), {"--headless", "--wayland", "--no-x11", "--wayland-display", "wayland-0"});
+        }
+        std::vector<Rect> monitors;
+        for (const Monitor& m : c.monitors) monitors.push_back({m.x, m.y, m.width, m.height});
+        session.setMonitors(monitors);
+        session.expectColour(kUserColour);
+        Process& gnomeShell = session.start(shell);
+        // Up once its start-up animation is over; then nothing of its own over the background.
+        ASSERT_TRUE(waitUntil([&] { return eval("Main.layoutManager._startingUp") == "false" || !gnomeShell.running(); },
+                              40s) &&
+                    gnomeShell.running())
+            << "GNOME Shell did not start";
+        ASSERT_EQ(eval("Main.overview.hide(); Main.panel.hide(); Main.messageTray.bannerBlocked = true; "
+                       "Main.panel.visible"),
+                  "false");
+        // Its clients (Velmora's wallpaper call among them) find it by its display's name.
+        if (!c.x11) environment["WAYLAND_DISPLAY"] = "wayland-0";
+        session.takeScreenshotsWith([this] { return screenshot(); });
+        // Software GL on a busy machine: the shell answers once it has drawn its first frames.
+        ASSERT_TRUE(waitUntil([&] { return screenshot().width > 0; }, 40s)) << "GNOME Shell takes no screenshot";
+    }
+
+    // What the shell's Eval answers (a JSON text), or "" when it refuses.
+    std::string eval(const std::string& script) {
+        const RunResult reply = session.run({"gdbus", "call", "--session", "--dest", "org.gnome.Shell", "--object-path",
+                                             "/org/gnome/Shell", "--method", "org.gnome.Shell.Eval", script},
+                                            5s);
+        const std::string prefix = "(true, '";
+        if (!reply.succeeded() || !reply.output.starts_with(prefix)) return "";
+        std::string value = reply.output.substr(prefix.size());
+        return value.substr(0, value.rfind("')"));
+    }
+
+    gdi::Picture screenshot() {
+        const std::string shot = session.home() + "/screen.png";
+        fs::remove(shot);
+        const RunResult taken =
+            session.run({"gdbus", "call", "--session", "--dest", "org.gnome.Shell.Screenshot", "--object-path",
+                         "/org/gnome/Shell/Screenshot", "--method", "org.gnome.Shell.Screenshot.Screenshot", "false",
+                         "false", shot},
+                        10s);
+        if (!taken.succeeded()) return {};
+        return pictureOf(QImage(QString::fromStdString(shot)));
+    }
+
+    std::string read(const std::string& key) {
+        return unquoted(session.run({"gsettings", "get", "org.gnome.desktop.background", key}).output);
+    }
+
+    DesktopSession session{GetParam().name};
+};
+
+TEST_P(GnomeShell, EveryMonitorShowsTheWallpaperAsAWindowsScreenOfItsSize) {
+    const GnomeCase& c = GetParam();
+    int width = 0, height = 0;
+    for (const Monitor& m : c.monitors) {
+        width = std::max(width, m.x + m.width);
+        height = std::max(height, m.y + m.height);
+    }
+    // The even bitmap, then the odd one, which GNOME itself would centre half a pixel off.
+    for (const gdi::Picture& bitmap : {fourColours(), fourColours(63, 47)})
+        for (Placement placement : {Placement::Centred, Placement::Tiled}) {
+            const std::string what = std::string(placementName(placement)) + " " + std::to_string(bitmap.width) + "x" +
+                                     std::to_string(bitmap.height);
+            ASSERT_TRUE(session.setWallpaper(placement, bitmap)) << what;
+            EXPECT_EQ(session.waitForPlacement(placement, {}, 30s), "") << what;
+            if (bitmap.width == 64) session.keepScreenshot(placement);
+            // What GNOME was handed: one picture spanning the monitors, composed at the size
+            // of the whole desktop, light and dark alike; the only one Velmora keeps.
+            EXPECT_EQ(read("picture-options"), "spanned") << what;
+            const std::string uri = read("picture-uri");
+            EXPECT_EQ(read("picture-uri-dark"), uri);
+            const std::string path = QUrl(QString::fromStdString(uri)).toLocalFile().toStdString();
+            ASSERT_TRUE(path.starts_with(session.home() + "/.cache/velmora/")) << uri;
+            EXPECT_EQ(QImage(QString::fromStdString(path)).size(), QSize(width, height)) << what;
+            std::vector<std::string> kept;
+            for (const auto& entry : fs::directory_iterator(session.home() + "/.cache/velmora"))
+                if (entry.path().extension() == ".png") kept.push_back(entry.path().string());
+            EXPECT_EQ(kept, std::vector<std::string>{path}) << what;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gnome, GnomeShell,
+    ::testing::Values(GnomeCase{"gnome", false, {{0, 0, 640, 400}}},
+                      // Of different sizes, the second lower than the first.
+                      GnomeCase{"gnome-two-monitors", false, {{0, 0, 640, 400}, {640, 20, 512, 384}}},
+                      // A bitmap pixel is a device pixel at any scale.
+                      GnomeCase{"gnome-scale-2", false, {{0, 0, 1600, 1200}}, 2},
+                      GnomeCase{"gnome-x11", true, {{0, 0, 640, 480}}}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
+
+}  // namespace
+}  // namespace integration
