@@ -221,6 +221,26 @@ TEST_F(Sway, EveryOutputShowsTheWallpaperAsAWindowsScreenOfItsSize) {
         }
 }
 
+// At display scale 2 a bitmap pixel is still one device pixel, as on Windows.
+TEST_F(Sway, AtScale2TheWallpaperKeepsItsPixelSize) {
+    ASSERT_TRUE(session.run({"swaymsg", "output HEADLESS-1 mode 1280x800 scale 2"}).succeeded());
+    std::string outputs;
+    ASSERT_TRUE(waitUntil([&] {
+        outputs = session.run({"swaymsg", "-r", "-t", "get_outputs"}).output;
+        const QJsonArray list = QJsonDocument::fromJson(QByteArray::fromStdString(outputs)).array();
+        return list.size() == 1 && list[0].toObject().value("scale").toDouble() == 2.0 &&
+               list[0].toObject().value("rect").toObject().value("width").toInt() == 640;
+    })) << outputs;
+    session.setMonitors({{0, 0, 1280, 800}});
+    session.expectColour(0xC0C0C0);
+    for (const gdi::Picture& bitmap : {fourColours(), fourColours(63, 47)})
+        for (Placement placement : {Placement::Centred, Placement::Tiled}) {
+            const std::string what = std::string(placementName(placement)) + " " + std::to_string(bitmap.width);
+            ASSERT_TRUE(session.setWallpaper(placement, bitmap)) << what;
+            EXPECT_EQ(session.waitForPlacement(placement), "") << what;
+        }
+}
+
 // sway has no minimised state: Velmora, which starts as an icon, puts its window into the
 // scratchpad, and "scratchpad show" brings it back onto the workspace.
 TEST_F(Sway, VelmoraStartsAsAnIconInTheScratchpad) {
