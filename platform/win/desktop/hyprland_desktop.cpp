@@ -52,14 +52,11 @@ bool HyprlandDesktop::setWallpaper(const gdi::Picture& picture, Placement placem
     if (monitors.empty()) return false;
 
     auto change = m_store.begin();
-    std::optional<std::string> tiled;
-    if (placement == Placement::Tiled && !(tiled = change.add(picture))) return false;
     bool anyShown = false;
     for (const auto& monitor : monitors) {
         // At the monitor's own size "cover" shows the composed picture pixel for pixel.
-        const auto path =
-            tiled ? tiled : change.add(DesktopRows(picture, Placement::Centred, monitor.width, monitor.height));
-        if (!path || !setMonitor(monitor.name, *path, tiled ? "tile" : "cover")) {
+        const auto path = change.add(DesktopRows(picture, placement, monitor.width, monitor.height));
+        if (!path || !setMonitor(monitor.name, *path, "cover")) {
             // The monitors set so far show the new pictures, the others still the old ones.
             if (anyShown) change.keep();
             return false;

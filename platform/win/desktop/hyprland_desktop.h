@@ -1,5 +1,6 @@
-// Hyprland: hyprpaper, told through hyprctl. hyprpaper has no centred mode, so a centred
-// wallpaper is handed over as the desktop picture composed at each monitor's size.
+// Hyprland: hyprpaper, told through hyprctl. hyprpaper has no centred mode and no say in
+// where its tiles start, so each monitor is handed the desktop composed at its own size, as
+// Windows shows it on a screen of that size, which hyprpaper shows pixel for pixel.
 #pragma once
 
 #include <memory>

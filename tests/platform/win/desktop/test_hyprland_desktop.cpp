@@ -50,17 +50,25 @@ TEST(HyprMonitors, ReadsNamesAndSizesTurnedByTheTransform) {
     EXPECT_TRUE(parseHyprMonitors(R"([{"name": "", "width": 1, "height": 1}, {"name": "X", "width": 0}])").empty());
 }
 
-TEST_F(HyprlandDesktopTest, TilesThePictureOnEveryMonitor) {
+TEST_F(HyprlandDesktopTest, TilesEachMonitorFromItsOwnCornerInAPictureOfItsSize) {
+    const gdi::Picture picture = pattern(3, 3);
     auto desktop = make();
-    ASSERT_TRUE(desktop.setWallpaper(pattern(3, 3), Placement::Tiled));
-    const auto files = cachedFiles();
-    ASSERT_EQ(files.size(), 1u);
-    const std::string path = cache() + "/" + *files.begin();
-    const Commands expected{{"hyprctl", "-j", "monitors"},
-                            {"hyprctl", "hyprpaper", "wallpaper", "DP-1," + path + ",tile"},
-                            {"hyprctl", "hyprpaper", "wallpaper", "HDMI-A-1," + path + ",tile"}};
-    EXPECT_EQ(log->commands, expected);
-    EXPECT_EQ(load(path).size(), QSize(3, 3));
+    ASSERT_TRUE(desktop.setWallpaper(picture, Placement::Tiled));
+    ASSERT_EQ(log->commands.size(), 3u);
+    const struct {
+        std::string name;
+        int width, height;
+    } monitors[] = {{"DP-1", 40, 20}, {"HDMI-A-1", 16, 30}};
+    for (int i = 0; i < 2; ++i) {
+        const auto& command = log->commands[i + 1];
+        const std::string path = pathOf(command);
+        EXPECT_EQ(command[3], monitors[i].name + "," + path + ",cover");
+        const QImage image = load(path);
+        ASSERT_EQ(image.size(), QSize(monitors[i].width, monitors[i].height));
+        for (int y = 0; y < monitors[i].height; ++y)
+            for (int x = 0; x < monitors[i].width; ++x)
+                ASSERT_EQ(image.pixel(x, y), picture.pixels[std::size_t(y % 3) * 3 + x % 3]) << x << "," << y;
+    }
 }
 
 TEST_F(HyprlandDesktopTest, CentresByComposingAPictureAtEachMonitorsSize) {
@@ -93,7 +101,7 @@ TEST_F(HyprlandDesktopTest, TheSamePictureAgainIsANewPath) {
     ASSERT_TRUE(desktop.setWallpaper(pattern(2, 2), Placement::Tiled));
     ASSERT_EQ(log->commands.size(), 6u);
     EXPECT_NE(pathOf(log->commands[1]), pathOf(log->commands[4]));
-    EXPECT_EQ(cachedFiles().size(), 1u);
+    EXPECT_EQ(cachedFiles().size(), 2u);  // one for each monitor
 }
 
 struct HyprFailure {
