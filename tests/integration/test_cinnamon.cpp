@@ -39,12 +39,6 @@ Gio.bus_own_name(Gio.BusType.SESSION, 'org.gnome.SessionManager', 0, acquired, N
 GLib.MainLoop().run()
 )";
 
-std::string unquoted(std::string value) {
-    while (!value.empty() && (value.back() == '\n' || value.back() == ' ')) value.pop_back();
-    if (value.size() >= 2 && value.front() == '\'' && value.back() == '\'') return value.substr(1, value.size() - 2);
-    return value;
-}
-
 TEST(Cinnamon, TheScreenShowsTheWallpaperAsAWindowsScreenOfItsSize) {
     INTEGRATION_REQUIRE("Xvfb", "dbus-daemon", "gsettings", "cinnamon", "csd-background", "python3");
     DesktopSession session("cinnamon");

@@ -49,23 +49,6 @@ std::string logicalMonitor(int n, const Monitor& m, int scale) {
            std::to_string(m.height) + "</height><rate>60.000</rate></mode></monitor></logicalmonitor>";
 }
 
-// A string as gsettings and gdbus print it: 'text' (a GVariant string).
-std::string unquoted(std::string value) {
-    while (!value.empty() && (value.back() == '\n' || value.back() == ' ')) value.pop_back();
-    if (value.size() >= 2 && value.front() == '\'' && value.back() == '\'') return value.substr(1, value.size() - 2);
-    return value;
-}
-
-gdi::Picture pictureOf(const QImage& image) {
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    gdi::Picture picture{rgb.width(), rgb.height(), {}};
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(rgb.constScanLine(y));
-        picture.pixels.insert(picture.pixels.end(), row, row + rgb.width());
-    }
-    return picture;
-}
-
 class GnomeShell : public ::testing::TestWithParam<GnomeCase> {
 protected:
     void SetUp() override {
@@ -148,7 +131,7 @@ protected:
                          "false", shot},
                         10s);
         if (!taken.succeeded()) return {};
-        return pictureOf(QImage(QString::fromStdString(shot)));
+        return loadScreenshot(shot);
     }
 
     std::string read(const std::string& key) {

@@ -35,13 +35,6 @@ struct BackgroundCase {
 
 void PrintTo(const BackgroundCase& c, std::ostream* out) { *out << c.name; }
 
-// A string as dconf prints it: 'text'.
-std::string unquoted(std::string value) {
-    while (!value.empty() && (value.back() == '\n' || value.back() == ' ')) value.pop_back();
-    if (value.size() >= 2 && value.front() == '\'' && value.back() == '\'') return value.substr(1, value.size() - 2);
-    return value;
-}
-
 // No desktop icons over the wallpaper.
 const std::vector<std::vector<std::string>> kCajaWithoutIcons = {
     {"gsettings", "set", "org.mate.caja.desktop", "home-icon-visible", "false"},

@@ -82,16 +82,6 @@ std::string describe(const std::vector<std::vector<std::string>>& commands) {
     return text;
 }
 
-gdi::Picture pictureOf(const QImage& image) {
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    gdi::Picture picture{rgb.width(), rgb.height(), {}};
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(rgb.constScanLine(y));
-        picture.pixels.insert(picture.pixels.end(), row, row + rgb.width());
-    }
-    return picture;
-}
-
 // A window of sway's tree: where it is and whether it shows.
 struct SwayWindow {
     std::string workspace;
@@ -149,7 +139,7 @@ protected:
         const std::string shot = runtime + "/screen.png";
         fs::remove(shot);
         if (!session.run(asDesktopUser({"grim", shot})).succeeded()) return {};
-        return pictureOf(QImage(QString::fromStdString(shot)));
+        return loadScreenshot(shot);
     }
 
     // What sway recorded: it hands each output's background to swaybg on its command line.

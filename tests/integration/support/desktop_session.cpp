@@ -34,6 +34,12 @@ std::string variable(const char* name, const char* fallback) {
 
 }  // namespace
 
+std::string unquoted(std::string value) {
+    while (!value.empty() && (value.back() == '\n' || value.back() == ' ')) value.pop_back();
+    if (value.size() >= 2 && value.front() == '\'' && value.back() == '\'') return value.substr(1, value.size() - 2);
+    return value;
+}
+
 const char* placementName(desktop::Placement placement) {
     return placement == desktop::Placement::Centred ? "centred" : "tiled";
 }

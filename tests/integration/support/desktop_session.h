@@ -131,6 +131,10 @@ private:
     std::function<gdi::Picture()> m_takeScreenshot;
 };
 
+// A string as gsettings, dconf and gdbus print it ('text', a GVariant string), without its
+// quotes and the line's end.
+std::string unquoted(std::string printed);
+
 // The placement's name in file names and messages: "centred" or "tiled".
 const char* placementName(desktop::Placement placement);
 

@@ -117,6 +117,16 @@ std::string tiledMismatch(const gdi::Picture& screen, const gdi::Picture& pictur
     return {};
 }
 
+gdi::Picture loadScreenshot(const std::string& path) {
+    const QImage rgb = QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
+    gdi::Picture picture{rgb.width(), rgb.height(), {}};
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(rgb.constScanLine(y));
+        picture.pixels.insert(picture.pixels.end(), row, row + rgb.width());
+    }
+    return picture;
+}
+
 bool savePng(const gdi::Picture& screen, const std::string& path) {
     QImage image(screen.width, screen.height, QImage::Format_RGB32);
     for (int y = 0; y < screen.height; ++y)

@@ -36,6 +36,8 @@ std::string centredMismatch(const gdi::Picture& screen, const gdi::Picture& pict
 std::string tiledMismatch(const gdi::Picture& screen, const gdi::Picture& picture, Rect monitor = {},
                           const std::vector<Rect>& covered = {});
 
+// A screenshot a desktop's own tool wrote (a PNG file); empty when it cannot be read.
+gdi::Picture loadScreenshot(const std::string& path);
 // Writes the screenshot as a PNG file; false when it could not.
 bool savePng(const gdi::Picture& screen, const std::string& path);
 
