@@ -5,6 +5,7 @@
 #include "platform/win/desktop/desktop.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace test {
@@ -24,8 +25,11 @@ public:
         return recorder;
     }
 
+    // The picture is kept whole, read from its file as a desktop reads it.
     bool setWallpaper(const gdi::Picture& picture, desktop::Placement placement) override {
-        calls.push_back({picture, placement});
+        std::optional<gdi::Picture> whole = gdi::held(picture);
+        if (!whole) return false;
+        calls.push_back({std::move(*whole), placement});
         return result;
     }
 

@@ -3,39 +3,30 @@
 #include <algorithm>
 
 namespace desktop {
-namespace {
-
-bool usable(const gdi::Picture& picture) {
-    return picture.width > 0 && picture.height > 0 &&
-           picture.pixels.size() == std::size_t(picture.width) * std::size_t(picture.height);
-}
-
-}  // namespace
-
 DesktopRows::DesktopRows(const gdi::Picture& picture, Placement placement, int width, int height,
                          std::vector<Area> monitors, std::uint32_t colour)
     : m_picture(picture), m_placement(placement), m_width(std::max(width, 0)), m_height(std::max(height, 0)),
-      m_monitors(std::move(monitors)), m_colour(colour), m_usable(usable(picture)) {
+      m_monitors(std::move(monitors)), m_colour(colour), m_usable(picture.usable()) {
     if (m_monitors.empty()) m_monitors.push_back(Area{0, 0, m_width, m_height});
     const Area& first = m_monitors.front();
     m_wholeDesktop = m_monitors.size() == 1 && first.x <= 0 && first.y <= 0 && first.x + first.width >= m_width &&
                      first.y + first.height >= m_height;
 }
 
-void DesktopRows::draw(int y, std::uint32_t* out) const {
+bool DesktopRows::draw(int y, std::uint32_t* out) const {
     // Tiles over the whole desktop leave none of the colour to show.
     if (!m_usable || m_placement != Placement::Tiled || !m_wholeDesktop) std::fill(out, out + m_width, m_colour);
-    if (!m_usable) return;
+    if (!m_usable) return true;
     for (const auto& monitor : m_monitors) {
         if (y < monitor.y || y >= monitor.y + monitor.height) continue;
         if (m_placement == Placement::Tiled) {
             // Each monitor is a screen of its own: its tiles start at its own top-left corner.
-            const auto* row = m_picture.pixels.data() + std::size_t((y - monitor.y) % m_picture.height) * m_picture.width;
+            const int row = (y - monitor.y) % m_picture.height;
             const int end = std::min(monitor.x + monitor.width, m_width);
             for (int x = std::max(monitor.x, 0); x < end;) {
                 const int column = (x - monitor.x) % m_picture.width;
                 const int count = std::min(m_picture.width - column, end - x);
-                std::copy(row + column, row + column + count, out + x);
+                if (!m_picture.readRow(row, column, count, out + x)) return false;
                 x += count;
             }
             continue;
@@ -47,10 +38,9 @@ void DesktopRows::draw(int y, std::uint32_t* out) const {
         const int left = monitor.x + (monitor.width - m_picture.width) / 2;
         const int x0 = std::max({left, monitor.x, 0});
         const int x1 = std::min({left + m_picture.width, monitor.x + monitor.width, m_width});
-        if (x0 >= x1) continue;
-        const auto* from = m_picture.pixels.data() + std::size_t(y - top) * m_picture.width + (x0 - left);
-        std::copy(from, from + (x1 - x0), out + x0);
+        if (x0 < x1 && !m_picture.readRow(y - top, x0 - left, x1 - x0, out + x0)) return false;
     }
+    return true;
 }
 
 gdi::Picture composeDesktop(const gdi::Picture& picture, Placement placement, int width, int height,
@@ -61,7 +51,9 @@ gdi::Picture composeDesktop(const gdi::Picture& picture, Placement placement, in
     desktop.width = width;
     desktop.height = height;
     desktop.pixels.resize(std::size_t(width) * std::size_t(height));
-    for (int y = 0; y < height; ++y) rows.draw(y, desktop.pixels.data() + std::size_t(y) * width);
+    for (int y = 0; y < height; ++y) {
+        if (!rows.draw(y, desktop.pixels.data() + std::size_t(y) * width)) return gdi::Picture{};
+    }
     return desktop;
 }
 

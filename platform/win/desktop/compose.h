@@ -29,8 +29,9 @@ public:
                 std::uint32_t colour = kDesktopColour);
     int width() const { return m_width; }
     int height() const { return m_height; }
-    // Row y (0 at the top, below height()) into out, width() pixels 0xFFRRGGBB.
-    void draw(int y, std::uint32_t* out) const;
+    // Row y (0 at the top, below height()) into out, width() pixels 0xFFRRGGBB, read from the
+    // picture as it is drawn; false when the picture's rows cannot be had.
+    bool draw(int y, std::uint32_t* out) const;
 
 private:
     const gdi::Picture& m_picture;
@@ -46,7 +47,8 @@ private:
 // The desktop of width × height pixels with the picture on it, on each monitor (no monitors:
 // the whole desktop is one) as Windows shows it on a screen of that size: centred and clipped
 // to the monitor, or tiled from the monitor's top-left corner. The colour (0xFFRRGGBB) lies
-// around a centred picture and wherever no monitor shows.
+// around a centred picture and wherever no monitor shows. No pixels when the picture's rows
+// cannot be had.
 gdi::Picture composeDesktop(const gdi::Picture& picture, Placement placement, int width, int height,
                        const std::vector<Area>& monitors = {}, std::uint32_t colour = kDesktopColour);
 

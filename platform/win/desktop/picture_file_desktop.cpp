@@ -25,10 +25,7 @@ QSize screenSize() {
 class PictureFileDesktop final : public Desktop {
 public:
     bool setWallpaper(const gdi::Picture& picture, Placement placement) override {
-        if (picture.width <= 0 || picture.height <= 0 ||
-            picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height) {
-            return false;
-        }
+        if (!picture.usable()) return false;
         const QSize size = screenSize();
         // Drawn a row at a time into the file: the decoded bitmap is the change's only picture.
         return writePng(kernel::cacheDirectory() + "/desktop.png", DesktopRows(picture, placement, size.width(), size.height()));

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <unistd.h>
 
-#include <algorithm>
+#include <bit>
 #include <csetjmp>
 #include <vector>
 
@@ -34,23 +34,23 @@ void flushNothing(png_structp) {}
 
 // libpng reports an error by a long jump back here, so this frame and the calls it makes
 // between the jump's setting and libpng's hold nothing that needs destroying.
-bool encode(png_structp png, png_infop info, int width, int height, const RowDrawer& drawRow,
-            std::uint32_t* pixels, png_bytep rgb) {
+bool encode(png_structp png, png_infop info, int width, int height, const RowDrawer& drawRow, std::uint32_t* pixels) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_compression_level(png, 0);
     png_write_info(png, info);
+    // libpng takes the 0xFFRRGGBB pixels as they lie in memory and drops their alpha byte.
+    if constexpr (std::endian::native == std::endian::little) {
+        png_set_bgr(png);
+        png_set_filler(png, 0, PNG_FILLER_AFTER);
+    } else {
+        png_set_filler(png, 0, PNG_FILLER_BEFORE);
+    }
     for (int y = 0; y < height; ++y) {
-        drawRow(y, pixels);
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t p = pixels[x];
-            rgb[3 * x] = png_byte(p >> 16);
-            rgb[3 * x + 1] = png_byte(p >> 8);
-            rgb[3 * x + 2] = png_byte(p);
-        }
-        png_write_row(png, rgb);
+        if (!drawRow(y, pixels)) return false;
+        png_write_row(png, reinterpret_cast<png_bytep>(pixels));
     }
     png_write_end(png, info);
     return true;
@@ -74,8 +74,7 @@ bool writePng(const std::string& path, int width, int height, const RowDrawer& d
     if (written) {
         png_set_write_fn(png, &fd, writeToFile, flushNothing);
         std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width));
-        std::vector<png_byte> rgb(std::size_t(width) * 3);
-        written = encode(png, info, width, height, drawRow, pixels.data(), rgb.data());
+        written = encode(png, info, width, height, drawRow, pixels.data());
     }
     png_destroy_write_struct(&png, info ? &info : nullptr);
     if (::close(fd) != 0) written = false;
@@ -87,17 +86,13 @@ bool writePng(const std::string& path, int width, int height, const RowDrawer& d
 }
 
 bool writePng(const std::string& path, const gdi::Picture& picture) {
-    if (picture.width <= 0 || picture.height <= 0 ||
-        picture.pixels.size() != std::size_t(picture.width) * std::size_t(picture.height))
-        return false;
-    return writePng(path, picture.width, picture.height, [&picture](int y, std::uint32_t* out) {
-        const auto* row = picture.pixels.data() + std::size_t(y) * picture.width;
-        std::copy(row, row + picture.width, out);
-    });
+    if (!picture.usable()) return false;
+    return writePng(path, picture.width, picture.height,
+                    [&picture](int y, std::uint32_t* out) { return picture.readRow(y, 0, picture.width, out); });
 }
 
 bool writePng(const std::string& path, const DesktopRows& desktop) {
-    return writePng(path, desktop.width(), desktop.height(), [&desktop](int y, std::uint32_t* out) { desktop.draw(y, out); });
+    return writePng(path, desktop.width(), desktop.height(), [&desktop](int y, std::uint32_t* out) { return desktop.draw(y, out); });
 }
 
 }  // namespace desktop

@@ -12,8 +12,8 @@
 
 namespace desktop {
 
-// Draws row y (0 at the top) of a picture into out, 0xFFRRGGBB pixels.
-using RowDrawer = std::function<void(int y, std::uint32_t* out)>;
+// Draws row y (0 at the top) of a picture into out, 0xFFRRGGBB pixels; false when it cannot.
+using RowDrawer = std::function<bool(int y, std::uint32_t* out)>;
 
 // Writes the width × height picture that drawRow draws, a row at a time, as the PNG at
 // path, which only the user may change: beside it first, then renamed over whatever has the

@@ -154,7 +154,7 @@ private:
 };
 
 // Draws the desktop into the pixmap, strip by strip; false when the server's image format
-// cannot be had.
+// cannot be had or the picture's rows cannot be read.
 bool putDesktop(Display* display, int screen, Pixmap pixmap, const DesktopRows& desktop) {
     StripImages images(display, screen, desktop.width());
     if (images.count() == 0) return false;
@@ -163,25 +163,23 @@ bool putDesktop(Display* display, int screen, Pixmap pixmap, const DesktopRows& 
                         format.blue_mask == 0xFF && format.byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
     std::vector<std::uint32_t> row(direct ? 0 : std::size_t(desktop.width()));
     GC gc = XCreateGC(display, pixmap, 0, nullptr);
-    for (int top = 0; top < desktop.height(); top += images.rows()) {
+    bool drawn = true;
+    for (int top = 0; drawn && top < desktop.height(); top += images.rows()) {
         XImage* image = images.next();
         const int rows = std::min(images.rows(), desktop.height() - top);
-        for (int y = 0; y < rows; ++y) {
-            if (direct) {
-                desktop.draw(top + y, reinterpret_cast<std::uint32_t*>(image->data + std::size_t(y) * image->bytes_per_line));
-                continue;
-            }
-            desktop.draw(top + y, row.data());
-            for (int x = 0; x < desktop.width(); ++x) {
+        for (int y = 0; drawn && y < rows; ++y) {
+            auto* line = reinterpret_cast<std::uint32_t*>(image->data + std::size_t(y) * image->bytes_per_line);
+            drawn = desktop.draw(top + y, direct ? line : row.data());
+            for (int x = 0; drawn && !direct && x < desktop.width(); ++x) {
                 const std::uint32_t p = row[std::size_t(x)];
                 XPutPixel(image, x, y,
                           channel(p >> 16, image->red_mask) | channel(p >> 8, image->green_mask) | channel(p, image->blue_mask));
             }
         }
-        images.put(pixmap, gc, image, top, rows);
+        if (drawn) images.put(pixmap, gc, image, top, rows);
     }
     XFreeGC(display, gc);
-    return true;
+    return drawn;
 }
 
 // The pixmap named by a root property, or 0.

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -85,9 +84,25 @@ public:
         if (bytes) byte = *bytes;
         return bytes != nullptr;
     }
+    // Where the next byte comes from.
+    std::uint64_t tell() const { return m_start + m_pos; }
+    // The n bytes at offset, as take() hands them out. A read outside the buffer fills it
+    // in the direction the reads go: on from the bytes, or, going back (the rows of a
+    // bottom-up file from the top), up to them.
+    const std::uint8_t* at(std::uint64_t offset, std::size_t n) {
+        if (offset < m_start || offset - m_start + n > m_end) {
+            const std::size_t span = std::max(n, kBufferBytes);
+            const std::uint64_t from = offset < m_start && offset + n >= span ? offset + n - span : offset;
+            m_start = from;
+            m_pos = m_end = 0;
+            if (!fill(static_cast<std::size_t>(offset - from) + n)) return nullptr;
+        }
+        m_pos = static_cast<std::size_t>(offset - m_start) + n;
+        return m_buffer.data() + (offset - m_start);
+    }
 
 private:
-    static constexpr std::size_t kBufferBytes = 64 * 1024;
+    static constexpr std::size_t kBufferBytes = 128 * 1024;
 
     // Moves the unread bytes to the front and reads on until n are there.
     bool fill(std::size_t n) {
@@ -305,26 +320,27 @@ void decodeRow(const std::uint8_t* row, const Layout& l, const Palette& palette,
     }
 }
 
-bool decodeRows(ByteSource& in, const Layout& l, const Palette& palette, Picture& out) {
-    std::size_t stride = rowStride(l);
-    std::vector<std::uint8_t> row(stride);
-    for (std::int64_t r = 0; r < l.height; ++r) {
-        if (!in.read(row.data(), stride)) return false;
-        std::int64_t y = l.topDown ? r : l.height - 1 - r;
-        decodeRow(row.data(), l, palette, out.pixels.data() + y * l.width);
-    }
-    return true;
-}
-
-// Walks run-length encoded bits, from the bottom row up, handing each pixel drawn to
-// put(x, y, index) with y counted from the bottom; false when the stream stops before the
-// picture is done. Pixels the code skips are not handed on (they stay black, as in the
-// freshly made bitmap Windows draws them into); runs past the right edge are clipped.
-template <typename Put>
-bool walkRunLength(ByteSource& in, const Layout& l, Put put) {
-    bool fourBits = l.compression == BI_RLE4;
+// A place in a run-length encoded stream: the offset of a code and the pixel it draws at,
+// y counted from the bottom.
+struct RunPoint {
+    std::uint64_t offset = 0;
     std::int64_t x = 0;
     std::int64_t y = 0;
+};
+
+// Walks run-length encoded bits, from the bottom row up, from the point `from` until the
+// row `until` begins (or the picture is done), handing each pixel drawn to put(x, y, index)
+// with y counted from the bottom and each point before a code to mark(point); false when
+// the stream stops before that. Pixels the code skips are not handed on (they stay black,
+// as in the freshly made bitmap Windows draws them into); runs past the right edge are
+// clipped.
+template <typename Put, typename Mark>
+bool walkRunLength(ByteSource& in, const Layout& l, RunPoint from, std::int64_t until, Put put, Mark mark) {
+    if (!in.seek(from.offset)) return false;
+    bool fourBits = l.compression == BI_RLE4;
+    std::int64_t x = from.x;
+    std::int64_t y = from.y;
+    until = std::min(until, l.height);
     auto draw = [&](std::uint8_t index) {
         if (x < l.width && y < l.height) put(x, y, index);
         ++x;
@@ -333,7 +349,8 @@ bool walkRunLength(ByteSource& in, const Layout& l, Put put) {
     std::uint8_t value = 0;
     // Once every row is done, nothing later can be drawn; a stream that stops before that
     // is a file cut short.
-    while (y < l.height) {
+    while (y < until) {
+        mark(RunPoint{in.tell(), x, y});
         if (!in.next(count) || !in.next(value)) return false;
         if (count > 0) {
             for (int i = 0; i < count; ++i) draw(fourBits ? (i % 2 ? value & 0xF : value >> 4) : value);
@@ -367,53 +384,134 @@ bool walkRunLength(ByteSource& in, const Layout& l, Put put) {
     return true;
 }
 
-bool decodeRunLength(ByteSource& in, const Layout& l, const Palette& palette, Picture& out) {
-    return walkRunLength(in, l, [&](std::int64_t x, std::int64_t y, std::uint8_t index) {
-        out.pixels[(l.height - 1 - y) * l.width + x] = palette[index];
-    });
-}
+// Rows of an uncompressed bitmap, decoded from the file as they are asked for.
+class FileRows final : public PictureRows {
+public:
+    FileRows(std::unique_ptr<ByteSource> in, const Layout& l, const Palette& palette)
+        : m_in(std::move(in)), m_layout(l), m_palette(palette), m_stride(rowStride(l)) {}
 
-// Whether the file holds every row the header promises, known before any pixel memory is
-// taken: the uncompressed rows must fit in the file; a compressed stream is walked once
-// to its end without drawing. Leaves the file at the start of the bits.
-bool holdsItsRows(ByteSource& in, const Layout& l) {
+    bool read(int y, int x, int count, std::uint32_t* out) override {
+        const std::int64_t fileRow = m_layout.topDown ? y : m_layout.height - 1 - y;
+        const std::uint8_t* bits = m_in->at(m_layout.bitsOffset + std::uint64_t(fileRow) * m_stride, m_stride);
+        if (!bits) return false;
+        if (x == 0 && count == m_layout.width) {
+            decodeRow(bits, m_layout, m_palette, out);
+            return true;
+        }
+        // Part of a row (a picture wider than its monitor) goes through a row of its own.
+        m_row.resize(std::size_t(m_layout.width));
+        decodeRow(bits, m_layout, m_palette, m_row.data());
+        std::copy(m_row.begin() + x, m_row.begin() + x + count, out);
+        return true;
+    }
+
+private:
+    std::unique_ptr<ByteSource> m_in;
+    Layout m_layout;
+    Palette m_palette;
+    std::size_t m_stride;
+    std::vector<std::uint32_t> m_row;
+};
+
+// Rows of a run-length encoded bitmap. The stream runs from the bottom row up, so it is
+// decoded in strips of rows, each from the point where its first row begins (found when the
+// file was checked); the last few strips decoded are kept, one for each place on the desktop
+// that draws from another part of the picture.
+class RunLengthRows final : public PictureRows {
+public:
+    static constexpr std::int64_t kStripRows = 32;
+
+    RunLengthRows(std::unique_ptr<ByteSource> in, const Layout& l, const Palette& palette, std::vector<RunPoint> starts)
+        : m_in(std::move(in)), m_layout(l), m_palette(palette), m_starts(std::move(starts)) {}
+
+    bool read(int y, int x, int count, std::uint32_t* out) override {
+        const std::int64_t fileRow = m_layout.height - 1 - y;
+        const Strip* strip = stripOf(fileRow / kStripRows);
+        if (!strip) return false;
+        const auto* from = strip->pixels.data() + std::size_t(fileRow % kStripRows) * std::size_t(m_layout.width) + x;
+        std::copy(from, from + count, out);
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kKeptStrips = 4;
+
+    struct Strip {
+        std::int64_t index = -1;
+        std::vector<std::uint32_t> pixels;  // kStripRows rows, from the strip's bottom row up
+    };
+
+    const Strip* stripOf(std::int64_t index) {
+        auto kept = std::find_if(m_kept.begin(), m_kept.end(), [index](const Strip& s) { return s.index == index; });
+        if (kept != m_kept.end()) {
+            std::rotate(m_kept.begin(), kept, kept + 1);  // the newest first
+            return &m_kept.front();
+        }
+        if (m_kept.size() < kKeptStrips) m_kept.emplace_back();
+        std::rotate(m_kept.begin(), m_kept.end() - 1, m_kept.end());
+        Strip& strip = m_kept.front();
+        strip.index = -1;
+        strip.pixels.assign(std::size_t(kStripRows) * std::size_t(m_layout.width), kBlack);
+        // A strip no code reaches (the stream ended below it) stays black.
+        if (std::size_t(index) < m_starts.size()) {
+            const std::int64_t bottom = index * kStripRows;
+            const bool walked = walkRunLength(
+                *m_in, m_layout, m_starts[std::size_t(index)], bottom + kStripRows,
+                [&](std::int64_t px, std::int64_t py, std::uint8_t colour) {
+                    strip.pixels[std::size_t(py - bottom) * std::size_t(m_layout.width) + std::size_t(px)] = m_palette[colour];
+                },
+                [](const RunPoint&) {});
+            if (!walked) return nullptr;
+        }
+        strip.index = index;
+        return &strip;
+    }
+
+    std::unique_ptr<ByteSource> m_in;
+    Layout m_layout;
+    Palette m_palette;
+    std::vector<RunPoint> m_starts;  // where each strip's first row begins
+    std::vector<Strip> m_kept;       // the newest first
+};
+
+// Whether the file holds every row the header promises, known before any row is decoded:
+// the uncompressed rows must fit in the file; a compressed stream is walked once to its end
+// without drawing, noting in `starts` where each strip of rows begins.
+bool holdsItsRows(ByteSource& in, const Layout& l, std::vector<RunPoint>& starts) {
     if (!runLength(l)) {
         return l.bitsOffset <= in.size() && rowStride(l) * static_cast<std::uint64_t>(l.height) <= in.size() - l.bitsOffset;
     }
-    return walkRunLength(in, l, [](std::int64_t, std::int64_t, std::uint8_t) {}) && in.seek(l.bitsOffset);
-}
-
-// A picture of the screen's size is a fresh mapping at every change (it goes back to the
-// system after it). Backed by large pages where the system grants them, it is made ready
-// in a few faults instead of one for every 4 KiB, which costs a screen-sized bitmap more
-// than its decoding.
-void preferLargePages(void* start, std::size_t bytes) {
-    const auto page = std::uintptr_t{2} << 20;
-    const auto from = (reinterpret_cast<std::uintptr_t>(start) + page - 1) & ~(page - 1);
-    const auto to = (reinterpret_cast<std::uintptr_t>(start) + bytes) & ~(page - 1);
-    if (from < to) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    return walkRunLength(
+        in, l, RunPoint{l.bitsOffset, 0, 0}, l.height, [](std::int64_t, std::int64_t, std::uint8_t) {},
+        [&starts](const RunPoint& point) {
+            while (std::int64_t(starts.size()) * RunLengthRows::kStripRows <= point.y) starts.push_back(point);
+        });
 }
 
 }  // namespace
 
-std::optional<Picture> decodeBitmap(const std::string& hostPath) {
-    ByteSource in(hostPath);
-    if (!in.isOpen()) return std::nullopt;
-    std::optional<Layout> layout = readLayout(in);
+std::optional<Picture> openBitmap(const std::string& hostPath) {
+    auto in = std::make_unique<ByteSource>(hostPath);
+    if (!in->isOpen()) return std::nullopt;
+    std::optional<Layout> layout = readLayout(*in);
     if (!layout) return std::nullopt;
-    auto palette = readPalette(in, *layout);
-    if (!palette || !in.seek(layout->bitsOffset) || !holdsItsRows(in, *layout)) return std::nullopt;
+    auto palette = readPalette(*in, *layout);
+    std::vector<RunPoint> starts;
+    if (!palette || !holdsItsRows(*in, *layout, starts)) return std::nullopt;
     Picture picture;
     picture.width = static_cast<int>(layout->width);
     picture.height = static_cast<int>(layout->height);
-    const auto pixels = static_cast<std::size_t>(layout->width * layout->height);
-    picture.pixels.reserve(pixels);
-    preferLargePages(picture.pixels.data(), pixels * sizeof(std::uint32_t));
-    picture.pixels.assign(pixels, kBlack);
-    bool decoded = runLength(*layout) ? decodeRunLength(in, *layout, *palette, picture)
-                                      : decodeRows(in, *layout, *palette, picture);
-    if (!decoded) return std::nullopt;
+    if (!runLength(*layout)) {
+        picture.source = std::make_shared<FileRows>(std::move(in), *layout, *palette);
+    } else {
+        picture.source = std::make_shared<RunLengthRows>(std::move(in), *layout, *palette, std::move(starts));
+    }
     return picture;
+}
+
+std::optional<Picture> decodeBitmap(const std::string& hostPath) {
+    std::optional<Picture> picture = openBitmap(hostPath);
+    return picture ? held(*picture) : std::nullopt;
 }
 
 }  // namespace gdi

@@ -13,9 +13,12 @@
 
 namespace gdi {
 
-// The picture in the host file, or nullopt when the file is missing or not such a bitmap.
-// A picture wider or taller than 32767 pixels (the reach of 16-bit GDI) or of more than
-// 64 M pixels is refused too, so that no file can exhaust the memory.
+// The picture in the host file, read from the file as it is drawn (its source), or nullopt
+// when the file is missing or not such a bitmap; the file is checked to hold every row
+// first, so only a file that changes meanwhile fails later. A picture wider or taller than
+// 32767 pixels (the reach of 16-bit GDI) or of more than 64 M pixels is refused too.
+std::optional<Picture> openBitmap(const std::string& hostPath);
+// The same picture decoded whole, its pixels held.
 std::optional<Picture> decodeBitmap(const std::string& hostPath);
 
 }  // namespace gdi

@@ -12,7 +12,8 @@ BOOL SystemParametersInfo(UINT uiAction, UINT, PVOID pvParam, UINT) {
     if (uiAction != SPI_SETDESKWALLPAPER || path == nullptr) return FALSE;
     std::optional<std::string> hostPath = kernel::dosToHostPath(path);
     if (!hostPath) return FALSE;
-    std::optional<gdi::Picture> picture = gdi::decodeBitmap(*hostPath);
+    // The desktop reads the bitmap's rows from the file as it draws them.
+    std::optional<gdi::Picture> picture = gdi::openBitmap(*hostPath);
     if (!picture) return FALSE;
     // Windows 3.1 reads the value into a 16-bit int, so only its low word counts.
     auto tile = static_cast<std::int16_t>(GetProfileInt("Desktop", "TileWallPaper", 0));

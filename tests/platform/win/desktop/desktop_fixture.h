@@ -26,6 +26,22 @@ inline gdi::Picture pattern(int width, int height, std::uint32_t seed = 0) {
     return picture;
 }
 
+// The picture, read from a source as a bitmap file is, whose rows from `failingRow` on
+// cannot be had (a file cut short while it is drawn).
+inline gdi::Picture failingFrom(const gdi::Picture& picture, int failingRow) {
+    struct Rows final : gdi::PictureRows {
+        gdi::Picture whole;
+        int failing;
+        Rows(gdi::Picture p, int f) : whole(std::move(p)), failing(f) {}
+        bool read(int y, int x, int count, std::uint32_t* out) override {
+            return y < failing && whole.readRow(y, x, count, out);
+        }
+    };
+    gdi::Picture streamed{picture.width, picture.height, {}};
+    streamed.source = std::make_shared<Rows>(picture, failingRow);
+    return streamed;
+}
+
 inline QImage load(const std::string& path) { return QImage(QString::fromStdString(path)); }
 
 class DesktopTest : public ::testing::Test {

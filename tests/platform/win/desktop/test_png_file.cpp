@@ -45,5 +45,18 @@ TEST_F(PngFileTest, APictureThatCannotBeWrittenLeavesNothingBehind) {
     EXPECT_TRUE(cachedFiles().empty());
 }
 
+TEST_F(PngFileTest, APictureWhoseRowsStopMidwayLeavesTheShownOneInPlace) {
+    std::filesystem::create_directories(cache());
+    const std::string path = cache() + "/desktop.png";
+    ASSERT_TRUE(writePng(path, pattern(6, 40)));
+    // Read from its source, the picture is written as it is read; all of it or nothing.
+    const gdi::Picture streamed = failingFrom(pattern(6, 40, 9), 40);
+    ASSERT_TRUE(writePng(path, streamed));
+    EXPECT_EQ(load(path).pixel(5, 39), pattern(6, 40, 9).pixels[39 * 6 + 5]);
+    EXPECT_FALSE(writePng(path, failingFrom(pattern(6, 40, 3), 20)));
+    EXPECT_EQ(load(path).pixel(5, 39), pattern(6, 40, 9).pixels[39 * 6 + 5]);
+    EXPECT_EQ(cachedFiles(), (std::set<std::string>{"desktop.png"}));
+}
+
 }  // namespace
 }  // namespace desktop::test

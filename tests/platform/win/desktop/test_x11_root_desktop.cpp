@@ -171,6 +171,17 @@ TEST_F(X11RootDesktopTest, AServerWithoutSharedMemoryGetsTheSamePicture) {
         }
 }
 
+TEST_F(X11RootDesktopTest, APictureWhoseRowsStopMidwayLeavesTheShownOne) {
+    const gdi::Picture picture = pattern(40, 90, 2);
+    ASSERT_TRUE(set(failingFrom(picture, 90), Placement::Centred));
+    const Pixmap shown = property("_XROOTPMAP_ID");
+    EXPECT_EQ(at(read(root), 80, 50), at(picture, 0, 45));
+    EXPECT_FALSE(set(failingFrom(pattern(40, 90, 7), 60), Placement::Centred));
+    EXPECT_EQ(property("_XROOTPMAP_ID"), shown);
+    EXPECT_TRUE(pixmapExists(shown));
+    EXPECT_EQ(at(read(root), 80, 50), at(picture, 0, 45));
+}
+
 TEST_F(X11RootDesktopTest, APaletteDisplayIsLeftAsItWas) {
     PrivateXServer palette("64x64x8");
     ASSERT_FALSE(palette.name().empty());

@@ -265,6 +265,84 @@ TEST_F(BitmapTest, ABitmapLargerThanTheReadBufferDecodes) {
     EXPECT_EQ(picture->pixels, pixels);
 }
 
+// Every row of the picture, in the order given, each read in two parts.
+std::vector<std::uint32_t> rowsInOrder(const gdi::Picture& picture, const std::vector<int>& order) {
+    std::vector<std::uint32_t> out(std::size_t(picture.width) * std::size_t(picture.height), 0);
+    const int split = picture.width / 3;
+    for (int y : order) {
+        std::uint32_t* row = out.data() + std::size_t(y) * std::size_t(picture.width);
+        EXPECT_TRUE(picture.readRow(y, split, picture.width - split, row + split)) << y;
+        EXPECT_TRUE(picture.readRow(y, 0, split, row)) << y;
+    }
+    return out;
+}
+
+// 24-bit rows as they stand in the file, in the order of the pixels' rows given.
+std::string bits24(int width, const std::vector<std::uint32_t>& pixels) {
+    std::string bits;
+    const std::size_t pad = (4 - (std::size_t(width) * 3) % 4) % 4;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        bits += static_cast<char>(pixels[i]);
+        bits += static_cast<char>(pixels[i] >> 8);
+        bits += static_cast<char>(pixels[i] >> 16);
+        if ((i + 1) % std::size_t(width) == 0) bits += std::string(pad, '\0');
+    }
+    return bits;
+}
+
+TEST_F(BitmapTest, RowsReadFromTheFileInAnyOrderAreThePictures) {
+    const int w = 301, h = 300;  // more rows than the read buffer holds
+    const std::vector<std::uint32_t> telling = test::tellingPixels(w, h);
+    // RLE8 of 40 x 100 over several strips of rows: five rows from the bottom, a move up and
+    // right to row 45, ten pixels there, 24 rows more, and the end; the rest stays black.
+    std::string runs;
+    for (int y = 0; y < 5; ++y) runs += bytes({40, y % 4, 0, 0});
+    runs += bytes({0, 2, 3, 40, 10, 1, 0, 0});
+    for (int y = 46; y < 70; ++y) runs += bytes({40, y % 4, 0, 0});
+    runs += bytes({0, 1});
+    std::vector<std::uint32_t> runPixels;
+    for (int top = 0; top < 100; ++top)
+        for (int x = 0; x < 40; ++x) {
+            const int y = 99 - top;
+            const bool row = y < 5 || (y >= 46 && y < 70);
+            runPixels.push_back(row ? rampColour(std::uint32_t(y % 4)) : y == 45 && x >= 3 && x < 13 ? P1 : K);
+        }
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const std::vector<std::uint32_t>& pixels;
+    };
+    const Case cases[] = {
+        {"24 bits, bottom-up", test::bitmapFile24(w, h, telling), telling},
+        {"24 bits, top-down", bitmapFile(layout(w, -h, 24, {}, bits24(w, telling))), telling},
+        {"RLE8 with a move over rows", bitmapFile(layout(40, 100, 8, ramp(4), runs, 1)), runPixels},
+    };
+    for (const Case& c : cases) {
+        std::optional<gdi::Picture> picture = gdi::openBitmap(temp.writeFile("rows.bmp", c.bytes));
+        ASSERT_TRUE(picture.has_value()) << c.name;
+        EXPECT_TRUE(picture->pixels.empty()) << c.name << ": read as it is drawn";
+        std::vector<int> down, up, outward;
+        for (int y = 0; y < picture->height; ++y) {
+            down.push_back(y);
+            up.push_back(picture->height - 1 - y);
+            outward.push_back(y % 2 ? picture->height / 2 + y / 2 : picture->height / 2 - 1 - y / 2);
+        }
+        EXPECT_EQ(rowsInOrder(*picture, down), c.pixels) << c.name << ", from the top";
+        EXPECT_EQ(rowsInOrder(*picture, up), c.pixels) << c.name << ", from the bottom";
+        EXPECT_EQ(rowsInOrder(*picture, outward), c.pixels) << c.name << ", from the middle out";
+    }
+}
+
+TEST_F(BitmapTest, AFileCutShortAfterItWasOpenedFailsItsRows) {
+    const std::string path = temp.writeFile("short.bmp", test::bitmapFile24(301, 300, test::tellingPixels(301, 300)));
+    std::optional<gdi::Picture> picture = gdi::openBitmap(path);
+    ASSERT_TRUE(picture.has_value());
+    ASSERT_EQ(::truncate(path.c_str(), 4096), 0);
+    std::vector<std::uint32_t> row(301);
+    EXPECT_FALSE(picture->readRow(0, 0, 301, row.data()));
+    EXPECT_FALSE(gdi::held(*picture).has_value());
+}
+
 TEST_F(BitmapTest, AnythingElseIsNoBitmap) {
     std::string good = bitmapFile(layout(3, 2, 24, {}, std::string(24, '\x11')));
     std::string goodRle = bitmapFile(layout(2, 2, 8, ramp(4), bytes({2, 1, 0, 0, 2, 2, 0, 1}), 1));
