@@ -8,6 +8,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,6 +59,24 @@ TEST(ProgramEnd, AnEndingSignalThereFromTheFirstMomentEndsTheRunThroughItsExit) 
         EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << signal;
         EXPECT_EQ(host.readFile("config/velmora/VELMORA.INI"), "[Recent File List]\r\nFile1=C:\\A.VM\r\n") << signal;
     }
+}
+
+// Files the start reads that are pipes nobody writes, or links to a device without end, hold
+// nothing up: the signal still ends the run through its exit step.
+TEST(ProgramEnd, OddFilesAtStartHoldNothingUpBeforeTheEndingSignal) {
+    ASSERT_NE(std::getenv("VELMORA_EXECUTABLE"), nullptr) << "the build names the program";
+    test::TempHost host;
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    host.writeFile("home/A.VM", velmora_test::listFile({"C:\\WALL\\sea.bmp"}, "\\WALL", 'C', 0));
+    host.makeDir("config/velmora");
+    host.makeDir("state/velmora");
+    ASSERT_EQ(::mkfifo((host.config() + "/velmora/VELMORA.INI").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (host.config() + "/velmora/WIN.INI").c_str()), 0);
+    ASSERT_EQ(::mkfifo((host.state() + "/velmora/save-0123456789abcdef").c_str(), 0600), 0);
+    int status = runWithSignalPending(SIGTERM, host.home() + "/A.VM");
+    ASSERT_NE(status, -1) << "the program did not end";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The host folders that stand in for the places Windows kept things: the Windows directory
 // (profiles and the drive map), the cache (the desktop picture) and the runtime folder
-// (the instance lock); and Velmora's own state folder (the records of saves under way). Each is read from the environment at every call and created, with
-// its missing parents, when it does not exist yet.
+// (the instance lock); and Velmora's own state folder (the records of saves under way, and
+// the second instance lock). Each is read from the environment at every call and created,
+// with its missing parents, when it does not exist yet.
 #pragma once
 
 #include <string>
