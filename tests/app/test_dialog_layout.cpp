@@ -177,7 +177,7 @@ TEST_F(DialogLayoutTest, TheNextPanelKeepsItsTemplateLayoutAndShowsEveryText) {
 
 TEST_F(DialogLayoutTest, AMessageBoxShowsItsWholeText) {
     writeFile(homePath("BROKEN.VM"), "");
-    expectFileDialog([this](const host::FileDialogRequest&) { return host::FileDialogAnswer{homePath("BROKEN.VM"), 1}; });
+    expectFileDialog([](testing_support::FileDialogView& dialog) { dialog.enterName("BROKEN.VM"); });
     bool opened = false;
     expectMessageBox([&](MessageBoxView& box) {
         opened = true;

@@ -288,7 +288,7 @@ TEST_F(EditListTest, NamesTheCodePageCannotHoldGoByTheirShortNamesFromTheEditorT
         d.click(IDOK);
     });
     expectSameList(documentList(), {paths, dir, 'C', 0}, "after OK");
-    expectFileDialog([&](const host::FileDialogRequest&) { return host::FileDialogAnswer{listHostPath, 1}; });
+    expectFileDialog([&](testing_support::FileDialogView& dialog) { dialog.enterName("C:" + dir + "\\SPRING.VM"); });
     EXPECT_TRUE(testing_support::pickMenuItem(mainWindow(), ID_FILE_SAVE_AS));
     EXPECT_EQ(readFile(listHostPath), velmora_test::listFile(paths, dir, 'C', 0));
     EXPECT_EQ(finish(), 0);

@@ -5,6 +5,7 @@
 // killed midway that the next start undoes.
 #include "app/velmora_app.h"
 #include "core/velmora_doc.h"
+#include "platform/win/commdlg/file_dialog_template.h"
 #include "platform/afx/safe_save.h"
 #include "platform/win/commdlg/file_dialog.h"
 #include "platform/win/kernel/dos.h"
@@ -30,6 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 using velmora_test::listFile;
 using namespace std::string_literals;
+using testing_support::FileDialogView;
 using testing_support::MessageBoxView;
 
 std::string hex(std::initializer_list<int> bytes) {
@@ -81,14 +83,16 @@ protected:
 
     void command(UINT id) { EXPECT_TRUE(testing_support::pickMenuItem(mainWindow(), id)) << id; }
 
-    // The user picks the file in the next file dialog.
+    // The user types the name from the root of drive C, the home folder, in the next file
+    // dialog and presses Enter, with the file type first picked when it is not the first.
     void choose(const std::string& name, int filterIndex = 1) {
-        expectFileDialog([this, name, filterIndex](const host::FileDialogRequest&) {
-            return host::FileDialogAnswer{homePath(name), filterIndex};
+        expectFileDialog([name, filterIndex](FileDialogView& dialog) {
+            if (filterIndex != 1) dialog.pickCombo(commdlg::cmb1, filterIndex - 1);
+            dialog.enterName("C:\\" + name);
         });
     }
     void cancelFileDialog() {
-        expectFileDialog([](const host::FileDialogRequest&) { return std::nullopt; });
+        expectFileDialog([](FileDialogView& dialog) { dialog.pressKey(VK_ESCAPE); });
     }
     void openThroughDialog(const std::string& name, int filterIndex = 1) {
         choose(name, filterIndex);
@@ -130,18 +134,15 @@ TEST_F(ListFilesTest, TheExampleListLoadsAndSavesByteForByte) {
 
 TEST_F(ListFilesTest, SaveOnANewListOffersTheSaveDialogWithWplistVm) {
     start<CVelmoraApp>();
-    expectFileDialog([this](const host::FileDialogRequest& request) {
-        EXPECT_TRUE(request.save);
-        EXPECT_EQ(request.title, "名前を付けて保存"_sj);
-        using Filters = std::vector<std::pair<std::string, std::string>>;
-        EXPECT_EQ(request.filters, (Filters{{"壁紙リスト (*.vm)"_sj, "*.vm"}, {"すべてのﾌｧｲﾙ (*.*)"_sj, "*.*"}}));
-        EXPECT_EQ(request.filterIndex, 1);
-        EXPECT_EQ(request.proposedName, "wplist.vm");
-        EXPECT_EQ(request.defaultExt, "vm");
-        EXPECT_EQ(request.flags, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT);
-        EXPECT_EQ(request.owner, mainWindow());
-        EXPECT_EQ(request.initialHostDir, temp().home()) << "the user's own folder";
-        return host::FileDialogAnswer{request.proposedName, 1};  // OK on the proposed name
+    expectFileDialog([this](FileDialogView& dialog) {
+        EXPECT_EQ(dialog.caption(), "名前を付けて保存"_sj);
+        EXPECT_EQ(dialog.fileTypes(), (std::vector<std::string>{"壁紙リスト (*.vm)"_sj, "すべてのﾌｧｲﾙ (*.*)"_sj}));
+        EXPECT_EQ(SendMessage(dialog.item(commdlg::cmb1), CB_GETCURSEL, 0, 0), 0);
+        EXPECT_EQ(dialog.name(), "wplist.vm");
+        EXPECT_FALSE(IsWindowVisible(dialog.item(commdlg::chx1))) << "no read-only box";
+        EXPECT_EQ(GetWindow(dialog.hwnd(), GW_OWNER), mainWindow());
+        EXPECT_EQ(dialog.directory(), "c:\\") << "the current directory, the user's own folder";
+        dialog.click(IDOK);  // OK on the proposed name
     });
     command(ID_FILE_SAVE);
     // Nothing added, browse directory \ on drive C, index 0.
@@ -163,18 +164,15 @@ TEST_F(ListFilesTest, ANameTypedWithoutExtensionGetsVmAndTheTitleIsUpperCase) {
 TEST_F(ListFilesTest, TheOpenDialogOffersListsThenEveryFileAndCancelChangesNothing) {
     writeFile(homePath("A.VM"), kExample);
     start<CVelmoraApp>("C:\\A.VM");
-    expectFileDialog([this](const host::FileDialogRequest& request) {
-        EXPECT_FALSE(request.save);
-        EXPECT_EQ(request.title, "開く"_sj);
-        using Filters = std::vector<std::pair<std::string, std::string>>;
-        EXPECT_EQ(request.filters, (Filters{{"壁紙リスト (*.vm)"_sj, "*.vm"}, {"すべてのﾌｧｲﾙ (*.*)"_sj, "*.*"}}));
-        EXPECT_EQ(request.filterIndex, 1);
-        EXPECT_EQ(request.proposedName, "");
-        EXPECT_EQ(request.defaultExt, "");
-        EXPECT_EQ(request.flags, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST);
-        EXPECT_EQ(request.owner, mainWindow());
-        EXPECT_EQ(request.initialHostDir, temp().home());
-        return std::nullopt;
+    expectFileDialog([this](FileDialogView& dialog) {
+        EXPECT_EQ(dialog.caption(), "開く"_sj);
+        EXPECT_EQ(dialog.fileTypes(), (std::vector<std::string>{"壁紙リスト (*.vm)"_sj, "すべてのﾌｧｲﾙ (*.*)"_sj}));
+        EXPECT_EQ(dialog.name(), "*.vm") << "no proposed name: the pattern";
+        EXPECT_EQ(dialog.files(), std::vector<std::string>{"A.VM"});
+        EXPECT_FALSE(IsWindowVisible(dialog.item(commdlg::chx1))) << "no read-only box";
+        EXPECT_EQ(GetWindow(dialog.hwnd(), GW_OWNER), mainWindow());
+        EXPECT_EQ(dialog.directory(), "c:\\");
+        dialog.click(IDCANCEL);
     });
     command(ID_FILE_OPEN);
     cancelFileDialog();
@@ -336,9 +334,9 @@ TEST_F(ListFilesTest, AReadOnlyListSendsSaveToTheSaveDialogForEveryUserRootInclu
     start<CVelmoraApp>("C:\\A.VM");
     makeReadOnly("A.VM");
     pressNext();
-    expectFileDialog([](const host::FileDialogRequest& request) {
-        EXPECT_EQ(request.proposedName, "A.VM") << "the path name";
-        return std::nullopt;
+    expectFileDialog([](FileDialogView& dialog) {
+        EXPECT_EQ(dialog.name(), "A.VM") << "the path name";
+        dialog.pressKey(VK_ESCAPE);
     });
     command(ID_FILE_SAVE);
     // Picked in the dialog all the same, it cannot be written.
@@ -404,9 +402,9 @@ TEST_F(ListFilesTest, CtrlOCtrlSAndCtrlNWorkAsTheirMenuEntries) {
     testing_support::pressKey(mainWindow(), 'N', Qt::ControlModifier);
     EXPECT_TRUE(paths().empty());
     EXPECT_EQ(title(), "Velmora - wplist");
-    expectFileDialog([](const host::FileDialogRequest& request) {
-        EXPECT_EQ(request.proposedName, "wplist.vm");
-        return std::nullopt;
+    expectFileDialog([](FileDialogView& dialog) {
+        EXPECT_EQ(dialog.name(), "wplist.vm");
+        dialog.pressKey(VK_ESCAPE);
     });
     testing_support::pressKey(mainWindow(), 'S', Qt::ControlModifier);
     EXPECT_EQ(finish(), 0);
@@ -534,12 +532,14 @@ TEST_F(ListFilesTest, TheDialogsFindANameWithoutCase) {
     EXPECT_EQ(pathName(), "C:\\KEEP.VM");
 
     pressNext();  // the index moves on: 1 -> 2
-    expectFileDialog([this](const host::FileDialogRequest&) { return host::FileDialogAnswer{homePath("keep.vm"), 1}; });
-    expectMessageBox([](MessageBoxView& box) {
-        EXPECT_EQ(box.text(), "C:\\Keep.vm は既に存在します。\n上書きしますか?"_sj);
-        box.press(IDNO);
+    expectFileDialog([this](FileDialogView& dialog) {
+        expectMessageBox([](MessageBoxView& box) {
+            EXPECT_EQ(box.text(), "C:\\KEEP.VM は既に存在します。\n上書きしますか?"_sj);
+            box.press(IDNO);
+        });
+        dialog.enterName("keep.vm");
+        dialog.pressKey(VK_ESCAPE);
     });
-    cancelFileDialog();
     command(ID_FILE_SAVE_AS);
     EXPECT_EQ(readFile(homePath("Keep.vm")), kExample) << "No keeps the file";
 
@@ -558,9 +558,9 @@ TEST_F(ListFilesTest, SavingAnOpenedListUnderItsProposedUpperCaseNameAsksFirst) 
     start<CVelmoraApp>("C:\\my list.vm");
     EXPECT_EQ(pathName(), "C:\\MY LIST.VM");
     pressNext();
-    expectFileDialog([](const host::FileDialogRequest& request) {
-        EXPECT_EQ(request.proposedName, "MY LIST.VM");
-        return host::FileDialogAnswer{request.proposedName, 1};  // OK on the proposed name
+    expectFileDialog([](FileDialogView& dialog) {
+        EXPECT_EQ(dialog.name(), "MY LIST.VM");
+        dialog.click(IDOK);  // OK on the proposed name
     });
     expectReplaceQuestion();
     command(ID_FILE_SAVE_AS);
@@ -569,13 +569,13 @@ TEST_F(ListFilesTest, SavingAnOpenedListUnderItsProposedUpperCaseNameAsksFirst) 
     EXPECT_EQ(finish(), 0);
 }
 
-// The real Open dialog, driven with keys where the window system sends them: its warning is
-// its own, on top with the keys, and Escape closes the warning before the dialog.
+// The Open dialog, and its warning driven with keys where the window system sends them: the
+// warning is its own, on top with the keys, and Escape closes the warning before the dialog.
 TEST_F(ListFilesTest, AWarningFromTheOpenDialogHasTheKeysAndEscapeClosesItFirst) {
     writeFile(homePath("A.VM"), kExample);
     start<CVelmoraApp>();
     restoreFromIcon();
-    expectRealFileDialog([this](testing_support::FileDialogView& dialog) {
+    expectFileDialog([this](FileDialogView& dialog) {
         EXPECT_EQ(dialog.caption(), "開く"_sj);
         EXPECT_EQ(GetWindow(dialog.hwnd(), GW_OWNER), mainWindow());
         EXPECT_EQ(testing_support::keyboardWindow(), dialog.hwnd());
@@ -599,8 +599,6 @@ TEST_F(ListFilesTest, AWarningFromTheOpenDialogHasTheKeysAndEscapeClosesItFirst)
     testing_support::pressKeyOnScreen('O', Qt::ControlModifier);
     EXPECT_EQ(paths(), kExamplePaths);
     EXPECT_EQ(finish(), 0);
-    // The dialog keeps no settings of its own beside the program's profile.
-    EXPECT_FALSE(fs::exists(temp().config() + "/QtProject.conf"));
 }
 
 // The replace question stands over its dialog until it is answered: neither the dialog nor
@@ -610,7 +608,7 @@ TEST_F(ListFilesTest, TheReplaceQuestionNeverOutlivesItsDialog) {
     start<CVelmoraApp>("C:\\A.VM");
     restoreFromIcon();
     pressNext();
-    expectRealFileDialog([this](testing_support::FileDialogView& dialog) {
+    expectFileDialog([this](FileDialogView& dialog) {
         expectMessageBox([this, &dialog](MessageBoxView& box) {
             EXPECT_EQ(box.owner(), dialog.hwnd());
             EXPECT_EQ(testing_support::keyboardWindow(), box.hwnd());

@@ -297,41 +297,35 @@ struct FileCommandCase {
     UINT command;
     UINT key;
     std::string title;         // code page 932
-    std::string proposedName;  // what a new list is offered as
+    std::string proposedName;  // the name line: the pattern, or the name a new list is offered as
 };
 
 
 TEST_F(MenusAboutTest, CtrlOAndCtrlSOpenTheDialogsOfTheirMenuEntries) {
     const FileCommandCase cases[] = {
-        {"Open", ID_FILE_OPEN, 'O', "開く"_sj, ""},
+        {"Open", ID_FILE_OPEN, 'O', "開く"_sj, "*.vm"},
         {"Save on a new list", ID_FILE_SAVE, 'S', "名前を付けて保存"_sj, "wplist.vm"},
     };
     startRestored();
     for (const FileCommandCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<host::FileDialogRequest> requests;
-        auto cancel = [&](const host::FileDialogRequest& request) -> std::optional<host::FileDialogAnswer> {
-            requests.push_back(request);
-            return std::nullopt;
+        // What each dialog shows as it opens: its title, owner, name line and file types.
+        std::vector<std::vector<std::string>> shown;
+        auto cancel = [&](testing_support::FileDialogView& dialog) {
+            shown.push_back({dialog.caption(), dialog.name(), dialog.directory()});
+            for (const std::string& type : dialog.fileTypes()) shown.back().push_back(type);
+            EXPECT_EQ(GetWindow(dialog.hwnd(), GW_OWNER), mainWindow());
+            dialog.pressKey(VK_ESCAPE);
         };
         expectFileDialog(cancel);
         EXPECT_TRUE(testing_support::pickMenuItem(mainWindow(), c.command));
         expectFileDialog(cancel);
         pressKey(c.key, Qt::ControlModifier);
         reportUnusedExpectations();
-        ASSERT_EQ(requests.size(), 2u);
-        EXPECT_EQ(requests[0].title, c.title);
-        EXPECT_EQ(requests[0].proposedName, c.proposedName);
-        const host::FileDialogRequest& byMenu = requests[0];
-        const host::FileDialogRequest& byKey = requests[1];
-        EXPECT_EQ(byKey.save, byMenu.save);
-        EXPECT_EQ(byKey.owner, byMenu.owner);
-        EXPECT_EQ(byKey.title, byMenu.title);
-        EXPECT_EQ(byKey.filters, byMenu.filters);
-        EXPECT_EQ(byKey.filterIndex, byMenu.filterIndex);
-        EXPECT_EQ(byKey.proposedName, byMenu.proposedName);
-        EXPECT_EQ(byKey.defaultExt, byMenu.defaultExt);
-        EXPECT_EQ(byKey.flags, byMenu.flags);
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[0][0], c.title);
+        EXPECT_EQ(shown[0][1], c.proposedName);
+        EXPECT_EQ(shown[1], shown[0]) << "the key opens the menu entry's dialog";
         EXPECT_EQ(testing_support::windowText(mainWindow()), "Velmora - wplist") << "Cancel keeps the new list";
     }
     EXPECT_EQ(finish(), 0);

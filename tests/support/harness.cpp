@@ -24,9 +24,7 @@
 
 namespace testing_support {
 namespace {
-void cancelModal(HWND window) {
-    if (!EndDialog(window, IDCANCEL)) PostMessage(window, WM_CLOSE, 0, 0);
-}
+void cancelModal(HWND window) { EndDialog(window, IDCANCEL); }
 
 }  // namespace
 
@@ -61,8 +59,6 @@ void ProgramHarness::reportUnusedExpectations() {
             ADD_FAILURE() << "the dialog \"" << readable(dialog->caption) << "\" never opened";
         } else if (std::holds_alternative<MessageBoxExpectation>(expectation)) {
             ADD_FAILURE() << "an expected message box never opened";
-        } else if (std::holds_alternative<RealFileDialogExpectation>(expectation)) {
-            ADD_FAILURE() << "an expected file dialog never opened on the screen";
         } else {
             ADD_FAILURE() << "an expected file dialog never opened";
         }
@@ -100,10 +96,8 @@ void ProgramHarness::expectDialog(std::string caption, std::function<void(Dialog
     m_expected.emplace_back(DialogExpectation{std::move(caption), std::move(action)});
 }
 
-void ProgramHarness::expectFileDialog(FileDialogAction action) { m_expected.emplace_back(std::move(action)); }
-
-void ProgramHarness::expectRealFileDialog(std::function<void(FileDialogView&)> action) {
-    m_expected.emplace_back(RealFileDialogExpectation{std::move(action)});
+void ProgramHarness::expectFileDialog(std::function<void(FileDialogView&)> action) {
+    m_expected.emplace_back(FileDialogExpectation{std::move(action)});
 }
 
 int ProgramHarness::finish() {
@@ -122,7 +116,7 @@ void ProgramHarness::modalStarted(HWND window, host::ModalKind kind) {
     std::erase_if(m_open, [](HWND h) { return !IsWindow(h); });
     m_open.push_back(window);
     bool box = kind == host::ModalKind::MessageBox;
-    bool fileDialog = kind == host::ModalKind::FileDialog;
+    bool fileDialog = kind == host::ModalKind::Dialog && isFileDialog(window);
     std::string what = box          ? "message box \"" + readable(MessageBoxView(window).text()) + "\""
                        : fileDialog ? "file dialog \"" + readable(windowText(window)) + "\""
                                     : "dialog \"" + readable(windowText(window)) + "\"";
@@ -140,27 +134,13 @@ void ProgramHarness::modalStarted(HWND window, host::ModalKind kind) {
                dialog && kind == host::ModalKind::Dialog && dialog->caption == windowText(window)) {
         DialogView view(window);
         dialog->action(view);
-    } else if (auto* real = std::get_if<RealFileDialogExpectation>(&next); real && fileDialog) {
+    } else if (auto* file = std::get_if<FileDialogExpectation>(&next); file && fileDialog) {
         FileDialogView view(window);
-        real->action(view);
+        file->action(view);
     } else {
         ADD_FAILURE() << "the " << what << " opened where the test expected another";
         cancelModal(window);
     }
-}
-
-std::optional<host::FileDialogAnswer> ProgramHarness::fileDialog(const host::FileDialogRequest& request) {
-    if (m_expected.empty() || !std::holds_alternative<FileDialogAction>(m_expected.front())) {
-        ADD_FAILURE() << "unexpected file dialog \"" << readable(request.title) << "\"";
-        return std::nullopt;
-    }
-    FileDialogAction action = std::get<FileDialogAction>(std::move(m_expected.front()));
-    m_expected.pop_front();
-    return action(request);
-}
-
-bool ProgramHarness::showsFileDialog(const host::FileDialogRequest&) {
-    return !m_expected.empty() && std::holds_alternative<RealFileDialogExpectation>(m_expected.front());
 }
 
 void ProgramHarness::idle() {

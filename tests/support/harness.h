@@ -1,10 +1,8 @@
 // The program harness: runs an application object in the test process on the offscreen
 // platform, with temporary folders and drives, a manual clock, a recording desktop and bell,
 // and acts on its windows as a person would: clicks, list and combo picks, typing, keys,
-// menus, and answers to each modal dialog, message box and file dialog as it opens (a file
-// dialog is answered at once, or opens for real and is driven with keys sent where the
-// window system sends them). A modal UI that the test did not expect, or a loop left
-// waiting, fails the test instead of hanging.
+// menus, and answers to each modal dialog, message box and file dialog as it opens. A modal
+// UI that the test did not expect, or a loop left waiting, fails the test instead of hanging.
 //
 // Texts read from windows are code page 932, as the program holds them. Text typed with
 // typeInto is UTF-8, as the test's source is written; the edit receives it as keystrokes.
@@ -31,8 +29,6 @@
 #include <vector>
 
 namespace testing_support {
-
-using FileDialogAction = std::function<std::optional<host::FileDialogAnswer>(const host::FileDialogRequest&)>;
 
 class ProgramHarness : public HostFixture, private host::ModalObserver {
 protected:
@@ -63,9 +59,8 @@ protected:
     // What to do in the next modal UI that opens, in the order they open.
     void expectMessageBox(std::function<void(MessageBoxView&)> action);
     void expectDialog(std::string caption, std::function<void(DialogView&)> action);
-    void expectFileDialog(FileDialogAction action);
-    // The next file dialog opens for real, on the screen, and the test acts in it.
-    void expectRealFileDialog(std::function<void(FileDialogView&)> action);
+    // An open or save dialog, whatever its title.
+    void expectFileDialog(std::function<void(FileDialogView&)> action);
 
     // Fails the test for each expected modal UI that never opened, and forgets them.
     void reportUnusedExpectations();
@@ -85,16 +80,14 @@ private:
         std::string caption;
         std::function<void(DialogView&)> action;
     };
-    struct RealFileDialogExpectation {
+    struct FileDialogExpectation {
         std::function<void(FileDialogView&)> action;
     };
-    using Expectation = std::variant<MessageBoxExpectation, DialogExpectation, FileDialogAction, RealFileDialogExpectation>;
+    using Expectation = std::variant<MessageBoxExpectation, DialogExpectation, FileDialogExpectation>;
 
     void startApp(std::unique_ptr<CWinApp> app, const std::string& cmdLine, int nCmdShow);
 
     void modalStarted(HWND window, host::ModalKind kind) override;
-    std::optional<host::FileDialogAnswer> fileDialog(const host::FileDialogRequest& request) override;
-    bool showsFileDialog(const host::FileDialogRequest& request) override;
     void idle() override;
 
     std::unique_ptr<CWinApp> m_app;

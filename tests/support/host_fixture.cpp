@@ -7,8 +7,6 @@
 #include "platform/win/user/qt_windows.h"
 #include "platform/win/user/timer.h"
 
-#include <QSettings>
-
 namespace testing_support {
 
 void TestModalObserver::modalStarted(HWND window, host::ModalKind kind) {
@@ -24,11 +22,6 @@ void TestModalObserver::modalStarted(HWND window, host::ModalKind kind) {
     ModalAction action = std::move(m_actions.front());
     m_actions.pop_front();
     action(window, kind);
-}
-
-std::optional<host::FileDialogAnswer> TestModalObserver::fileDialog(const host::FileDialogRequest&) {
-    ADD_FAILURE() << "unexpected file dialog";
-    return std::nullopt;
 }
 
 void TestModalObserver::idle() {
@@ -51,9 +44,6 @@ void HostFixture::SetUp() {
     static char name[] = "velmora_tests";
     static char* argv[] = {name, nullptr};
     user::initHost(argc, argv);
-    // What Qt's file dialog remembers goes to the runtime folder the host was started with,
-    // which for a test is the first test's; each test's own keeps it inside what it removes.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(temp().runtime()));
     clock.set(0);
     host::setClockForTesting(&clock);
     host::setModalObserver(&modal);

@@ -31,7 +31,6 @@ public:
     bool allUsed() const { return m_actions.empty(); }
 
     void modalStarted(HWND window, host::ModalKind kind) override;
-    std::optional<host::FileDialogAnswer> fileDialog(const host::FileDialogRequest& request) override;
     void idle() override;
 
 private:

@@ -1,6 +1,8 @@
 #include "tests/support/window_actions.h"
 
+#include "platform/win/commdlg/file_dialog_template.h"
 #include "platform/win/text/cp932.h"
+#include "platform/win/user/controls/control_messages.h"
 #include "platform/win/user/controls/controls.h"
 #include "platform/win/user/dialog.h"
 #include "platform/win/user/menu.h"
@@ -11,7 +13,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QListView>
 #include <QPixmap>
 #include <QTest>
@@ -215,25 +216,43 @@ void pressKeyOnScreen(UINT virtualKey, Qt::KeyboardModifiers modifiers) {
     user::pumpMessages();
 }
 
-void FileDialogView::enterName(std::string_view utf8) const {
-    QWidget* dialog = widgetFor(m_dialog, "enterName");
-    auto* edit = dialog != nullptr ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
-    if (edit == nullptr) {
-        ADD_FAILURE() << "enterName: no name box";
-        return;
+namespace {
+
+std::vector<std::string> boxEntries(HWND box, UINT count, UINT length, UINT text) {
+    std::vector<std::string> entries;
+    auto n = static_cast<int>(SendMessage(box, count, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        std::string entry(static_cast<std::size_t>(SendMessage(box, length, i, 0)), '\0');
+        SendMessage(box, text, i, reinterpret_cast<LPARAM>(entry.data()));
+        entries.push_back(entry);
     }
-    edit->setText(QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size())));
-    pressKeyOnScreen(VK_RETURN);
+    return entries;
+}
+
+std::vector<std::string> listEntries(HWND list) { return boxEntries(list, LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT); }
+std::vector<std::string> comboEntries(HWND combo) { return boxEntries(combo, CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT); }
+
+}  // namespace
+
+std::string FileDialogView::name() const { return itemText(commdlg::edt1); }
+std::string FileDialogView::directory() const { return itemText(commdlg::stc1); }
+std::vector<std::string> FileDialogView::files() const { return listEntries(item(commdlg::lst1)); }
+std::vector<std::string> FileDialogView::directories() const { return listEntries(item(commdlg::lst2)); }
+std::vector<std::string> FileDialogView::fileTypes() const { return comboEntries(item(commdlg::cmb1)); }
+std::vector<std::string> FileDialogView::drives() const { return comboEntries(item(commdlg::cmb2)); }
+
+void FileDialogView::enterName(std::string_view utf8) const {
+    typeInto(commdlg::edt1, utf8);
+    testing_support::pressKey(item(commdlg::edt1), VK_RETURN);
 }
 
 void FileDialogView::close() const {
-    if (QWidget* dialog = widgetFor(m_dialog, "close")) dialog->window()->close();
+    if (QWidget* dialog = widgetFor(hwnd(), "close")) dialog->window()->close();
     user::pumpMessages();
 }
 
-bool FileDialogView::isOpen() const {
-    QWidget* dialog = user::widgetOf(m_dialog);
-    return dialog != nullptr && dialog->isVisible();
+bool isFileDialog(HWND window) {
+    return GetDlgItem(window, commdlg::edt1) != nullptr && GetDlgItem(window, commdlg::lst2) != nullptr;
 }
 
 std::string MessageBoxView::text() const { return windowText(GetDlgItem(m_box, IDC_MESSAGEBOX_TEXT)); }

@@ -106,22 +106,29 @@ private:
     HWND m_dialog;
 };
 
-// A real file dialog on the screen, as the test finds it when it opens.
-class FileDialogView {
+// An open or save dialog as the test acts in it when it opens.
+class FileDialogView : public DialogView {
 public:
-    explicit FileDialogView(HWND dialog) : m_dialog(dialog) {}
+    using DialogView::DialogView;
 
-    HWND hwnd() const { return m_dialog; }
-    std::string caption() const { return windowText(m_dialog); }
-    // Puts the UTF-8 name in the dialog's name box and presses Enter where the keyboard is.
+    // The text of the file name line.
+    std::string name() const;
+    // The directory shown over the directory list, as c:\lists.
+    std::string directory() const;
+    // The entries of the file list, of the directory list, and of the two drop-down boxes.
+    std::vector<std::string> files() const;
+    std::vector<std::string> directories() const;
+    std::vector<std::string> fileTypes() const;
+    std::vector<std::string> drives() const;
+    // Types the UTF-8 name into the file name line and presses Enter there.
     void enterName(std::string_view utf8) const;
     // Closes the dialog as the window manager's close button does.
     void close() const;
     // True until the dialog has ended, with OK or Cancel.
-    bool isOpen() const;
-
-private:
-    HWND m_dialog;
+    bool isOpen() const { return IsWindow(hwnd()) && IsWindowVisible(hwnd()); }
 };
+
+// True for the open and save dialogs, known by their controls whatever their title.
+bool isFileDialog(HWND window);
 
 }  // namespace testing_support

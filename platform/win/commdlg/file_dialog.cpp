@@ -1,28 +1,24 @@
+// The open and save dialogs as Windows 3.1 has them: a dialog of COMMDLG's own template run
+// by USER's modal loop, filled by DlgDirList from the current drive and directory, and
+// driven by what the user types in the file name line or picks in its lists. Browsing
+// moves the process's current drive and directory, as the Windows dialog does.
 #include "platform/win/commdlg/file_dialog.h"
 
-#include "platform/win/host/modal.h"
-#include "platform/win/host/qt_text.h"
+#include "platform/win/commdlg/file_dialog_template.h"
+#include "platform/win/commdlg/file_name.h"
+#include "platform/win/commdlg/file_place.h"
+#include "platform/win/kernel/dir_listing.h"
 #include "platform/win/kernel/dos.h"
 #include "platform/win/text/cp932.h"
 #include "platform/win/text/sjis_literal.h"
+#include "platform/win/user/controls/control_messages.h"
+#include "platform/win/user/dialog.h"
+#include "platform/win/user/dlg_dir_list.h"
 #include "platform/win/user/message_box.h"
-#include "platform/win/user/qt_windows.h"
 #include "platform/win/user/window.h"
-
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileDialog>
-#include <QGuiApplication>
-#include <QLineEdit>
-#include <QPointer>
-#include <QScreen>
-#include <QStandardPaths>
-#include <QUrl>
-#include <QWidget>
+#include "platform/win/user/window_styles.h"
 
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -31,19 +27,24 @@
 namespace commdlg {
 namespace {
 
-namespace fs = std::filesystem;
+struct Filter {
+    std::string name;
+    std::string pattern;
+};
 
-using Filters = std::vector<std::pair<std::string, std::string>>;
-
-// What the user chose, once the dialog has accepted it.
-struct Choice {
-    std::string dosPath;
-    int filterIndex;
+// One open or save dialog while it runs.
+struct FileDialog {
+    OPENFILENAME* ofn;
+    bool save;
+    std::string title;
+    std::vector<Filter> filters;
+    std::string pattern;     // what the file list shows: the file type's, or a wildcard typed
+    std::string defaultExt;  // without its dot; empty for none
 };
 
 // Name and pattern pairs, each text ended by a zero byte, the list by a second one.
-Filters parseFilters(LPCSTR list) {
-    Filters filters;
+std::vector<Filter> parseFilters(LPCSTR list) {
+    std::vector<Filter> filters;
     if (list == nullptr) return filters;
     while (*list != '\0') {
         std::string name = list;
@@ -51,368 +52,261 @@ Filters parseFilters(LPCSTR list) {
         if (*list == '\0') break;  // a name without its pattern ends the list
         std::string pattern = list;
         list += pattern.size() + 1;
-        filters.emplace_back(std::move(name), std::move(pattern));
+        filters.push_back({std::move(name), std::move(pattern)});
     }
     return filters;
 }
 
-// Where the file name of a drive-letter path begins: after the last backslash or drive
-// colon, never at a 0x5C that is the trail byte of a double-byte character.
-std::size_t nameOffset(const std::string& path) {
-    std::size_t offset = 0;
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        if (IsDBCSLeadByte(static_cast<BYTE>(path[i])) && i + 1 < path.size()) {
-            ++i;
-        } else if (path[i] == '\\' || path[i] == ':') {
-            offset = i + 1;
-        }
-    }
-    return offset;
+FileDialog* dialogOf(HWND dialog) { return reinterpret_cast<FileDialog*>(GetWindowLongPtr(dialog, DWL_USER)); }
+
+std::string itemText(HWND dialog, int id) {
+    HWND item = GetDlgItem(dialog, id);
+    std::string text(static_cast<std::size_t>(GetWindowTextLength(item)), '\0');
+    GetWindowText(item, text.data(), static_cast<int>(text.size()) + 1);
+    return text;
 }
 
-bool isFolder(const std::string& hostPath) {
-    std::error_code error;
-    return fs::is_directory(hostPath, error);
+std::string currentDirectory() {
+    char current[MAX_PATH];
+    return _getcwd(current, sizeof current) != nullptr ? current : "";
 }
 
-std::optional<std::string> hostFolderOf(const std::string& dosFolder) {
-    if (dosFolder.empty()) return std::nullopt;
-    std::optional<std::string> folder = kernel::dosToHostPath(dosFolder);
-    if (!folder || !isFolder(*folder)) return std::nullopt;
-    return folder;
-}
-
-// The folder of a proposed name that has one, else the caller's initial folder, else the
-// user's home folder, as Linux users expect rather than the current directory.
-std::string initialFolder(const OPENFILENAME& ofn, const std::string& proposed) {
-    if (auto folder = hostFolderOf(proposed.substr(0, nameOffset(proposed)))) return *folder;
-    if (ofn.lpstrInitialDir != nullptr) {
-        if (auto folder = hostFolderOf(ofn.lpstrInitialDir)) return *folder;
-    }
-    return QFile::encodeName(QDir::homePath()).toStdString();
-}
-
-host::FileDialogRequest requestFor(const OPENFILENAME& ofn, bool save) {
-    host::FileDialogRequest request;
-    request.save = save;
-    request.owner = ofn.hwndOwner;
-    request.title = ofn.lpstrTitle != nullptr ? ofn.lpstrTitle : "";
-    request.filters = parseFilters(ofn.lpstrFilter);
-    request.filterIndex = 1;
-    if (ofn.nFilterIndex >= 1 && ofn.nFilterIndex <= request.filters.size()) {
-        request.filterIndex = static_cast<int>(ofn.nFilterIndex);
-    }
-    std::string proposed(ofn.lpstrFile, strnlen(ofn.lpstrFile, ofn.nMaxFile));
-    request.proposedName = proposed.substr(nameOffset(proposed));
-    if (ofn.lpstrDefExt != nullptr) {
-        request.defaultExt = ofn.lpstrDefExt[0] == '.' ? ofn.lpstrDefExt + 1 : ofn.lpstrDefExt;
-    }
-    request.flags = ofn.Flags;
-    request.initialHostDir = initialFolder(ofn, proposed);
-    return request;
-}
-
-enum class Missing { File, Folder };
-
-// The first line names the file; it is left out when the name has no form to show.
-void tellMissing(const host::FileDialogRequest& request, HWND boxOwner, const std::string& shown, Missing missing) {
-    static const char* const kFileMissing = "ファイルが見つかりません。\nファイル名を確認してください。"_sj;
-    static const char* const kFolderMissing = "パスが見つかりません。\nパスを確認してください。"_sj;
-    std::string text = shown.empty() ? "" : shown + "\n";
-    text += missing == Missing::File ? kFileMissing : kFolderMissing;
-    MessageBox(boxOwner, text.c_str(), request.title.c_str(), MB_OK | MB_ICONEXCLAMATION);
-}
-
-// A name the user chose, absolute: relative names are in the folder shown.
-fs::path absoluteChoice(const host::FileDialogRequest& request, const std::string& chosen) {
-    fs::path path(chosen);
-    if (path.is_relative()) path = fs::path(request.initialHostDir) / path;
-    return path.lexically_normal();
-}
-
-// The host path DOS finds for a path: DOS names ignore case, so a component that matches
-// an existing file or folder but for case is that one. A path no drive holds stays as it is.
-fs::path asDosFinds(const fs::path& path) {
-    std::optional<std::string> dosPath = kernel::hostToDosPath(path.string());
-    std::optional<std::string> found = dosPath ? kernel::dosToHostPath(*dosPath) : std::nullopt;
-    return found ? fs::path(*found) : path;
-}
-
-// The checks the dialog makes on a name the user chose (a host path, relative to the folder
-// shown): the default extension, the folder and file that must exist, and the replace
-// question, whose boxes `boxOwner` owns. Returns the drive-letter path when the dialog may
-// close with it, spelled as the existing file is.
-std::optional<std::string> acceptName(const host::FileDialogRequest& request, HWND boxOwner, const std::string& chosen) {
-    fs::path path = absoluteChoice(request, chosen);
-    std::string name = path.filename().string();
-    if (!name.empty() && name.find('.') == std::string::npos && !request.defaultExt.empty()) {
-        path += "." + text::cp932ToUtf8(request.defaultExt).value_or("");
-    }
-    path = asDosFinds(path);
-    std::error_code error;
-    bool folderExists = fs::is_directory(path.parent_path(), error);
-    bool folderChosen = fs::is_directory(path, error);
-    bool fileExists = !folderChosen && fs::exists(path, error);
-
-    // A name that code page 932 cannot hold, or outside every drive, has no form the
-    // program could use, so it counts as missing.
-    std::optional<std::string> dosPath = kernel::hostToDosPath(path.string());
-    std::string shown = dosPath ? *dosPath : host::fromQString(QFile::decodeName(path.c_str())).value_or("");
-    if (!dosPath) {
-        tellMissing(request, boxOwner, shown, request.save ? Missing::Folder : Missing::File);
-        return std::nullopt;
-    }
-    if (name.empty() || folderChosen) {
-        tellMissing(request, boxOwner, shown, Missing::File);
-        return std::nullopt;
-    }
-    if ((request.flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !folderExists) {
-        tellMissing(request, boxOwner, shown, Missing::Folder);
-        return std::nullopt;
-    }
-    if ((request.flags & OFN_FILEMUSTEXIST) && !fileExists) {
-        tellMissing(request, boxOwner, shown, Missing::File);
-        return std::nullopt;
-    }
-    if (request.save && (request.flags & OFN_OVERWRITEPROMPT) && fileExists) {
-        std::string question = *dosPath + " は既に存在します。\n上書きしますか?"_sj;
-        UINT type = MB_YESNO | MB_ICONEXCLAMATION;
-        if (MessageBox(boxOwner, question.c_str(), request.title.c_str(), type) != IDYES) return std::nullopt;
-    }
-    return dosPath;
-}
-
-int checkedFilterIndex(const host::FileDialogRequest& request, int index) {
-    bool inRange = index >= 1 && index <= static_cast<int>(request.filters.size());
-    return inRange ? index : request.filterIndex;
-}
-
-std::optional<Choice> askObserver(host::ModalObserver& observer, const host::FileDialogRequest& request) {
-    for (;;) {
-        std::optional<host::FileDialogAnswer> answer = observer.fileDialog(request);
-        if (!answer) return std::nullopt;
-        if (std::optional<std::string> dosPath = acceptName(request, request.owner, answer->hostPath)) {
-            return Choice{*dosPath, checkedFilterIndex(request, answer->filterIndex)};
-        }
+// The drive box shows each drive as its lower-case letter and a colon.
+void fillDrives(HWND dialog) {
+    for (char letter : kernel::mappedDrives()) {
+        char entry[] = {static_cast<char>(letter | 0x20), ':', '\0'};
+        SendDlgItemMessage(dialog, cmb2, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
     }
 }
 
-// Qt's widget file dialog inside a window of ours: its OK runs our checks while it stays
-// open, and the boxes they raise are owned by its window, as the Windows dialog asks its
-// questions over itself.
-class CheckedFileDialog final : public QFileDialog {
-public:
-    CheckedFileDialog(const host::FileDialogRequest& request, HWND hwnd) : m_request(request), m_hwnd(hwnd) {
-        setOption(QFileDialog::DontUseNativeDialog);
-        setOption(QFileDialog::DontConfirmOverwrite);
-        setOption(QFileDialog::HideNameFilterDetails);
-        setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        setFileMode(QFileDialog::AnyFile);
-        setSidebarUrls(userFolders());
-        // Qt reads the patterns from the parentheses it then hides, so the caller's name
-        // shows exactly as given.
-        for (const auto& [name, pattern] : request.filters) {
-            m_filters << host::toQString(name) + " (" + host::toQString(pattern).replace(';', ' ') + ")";
-        }
-        setNameFilters(m_filters);
-        if (!m_filters.isEmpty()) selectNameFilter(m_filters[request.filterIndex - 1]);
-        setDirectory(QFile::decodeName(request.initialHostDir.c_str()));
-        if (!request.proposedName.empty()) selectFile(host::toQString(request.proposedName));
-        // The window gives the keyboard back to where it was in the dialog, as a dialog
-        // gives it back to its control.
-        QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-            if (now != nullptr && now != this && isAncestorOf(now)) m_lastFocus = now;
-        });
-    }
-
-    bool ended() const { return m_ended; }
-    const std::optional<std::string>& acceptedPath() const { return m_accepted; }
-    int filterIndex() const { return checkedFilterIndex(m_request, static_cast<int>(m_filters.indexOf(selectedNameFilter())) + 1); }
-
-    void restoreFocus() {
-        QWidget* target = m_lastFocus ? m_lastFocus.data() : findChild<QLineEdit*>("fileNameEdit");
-        if (target != nullptr) target->setFocus(Qt::ActiveWindowFocusReason);
-    }
-
-    void done(int result) override {
-        m_ended = true;
-        QFileDialog::done(result);
-    }
-
-protected:
-    void accept() override {
-        QStringList files = selectedFiles();
-        if (files.isEmpty()) return;
-        std::string chosen = QFile::encodeName(files.first()).toStdString();
-        // A folder that was typed or picked opens, found as DOS finds it.
-        fs::path folder = asDosFinds(absoluteChoice(m_request, chosen));
-        if (isFolder(folder.string())) {
-            setDirectory(QFile::decodeName(folder.c_str()));
+void selectDrive(HWND dialog, char letter) {
+    auto count = static_cast<int>(SendDlgItemMessage(dialog, cmb2, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        char entry[8] = "";
+        if (SendDlgItemMessage(dialog, cmb2, CB_GETLBTEXTLEN, i, 0) >= LRESULT{sizeof entry}) continue;
+        SendDlgItemMessage(dialog, cmb2, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(entry));
+        if (entry[0] == letter) {
+            SendDlgItemMessage(dialog, cmb2, CB_SETCURSEL, i, 0);
             return;
         }
-        // The window, and this dialog with it, may go while a box is up.
-        QPointer<CheckedFileDialog> alive(this);
-        std::optional<std::string> accepted = acceptName(m_request, m_hwnd, chosen);
-        if (!alive || !accepted) return;
-        m_accepted = std::move(accepted);
-        QFileDialog::accept();
-    }
-
-private:
-    static QList<QUrl> userFolders() {
-        QList<QUrl> urls{QUrl::fromLocalFile(QDir::homePath())};
-        for (auto location : {QStandardPaths::DesktopLocation, QStandardPaths::DocumentsLocation,
-                              QStandardPaths::PicturesLocation}) {
-            QString folder = QStandardPaths::writableLocation(location);
-            if (QDir(folder).exists() && folder != QDir::homePath()) urls << QUrl::fromLocalFile(folder);
-        }
-        urls << QUrl::fromLocalFile(QDir::rootPath());
-        return urls;
-    }
-
-    const host::FileDialogRequest& m_request;
-    HWND m_hwnd;
-    QStringList m_filters;
-    QPointer<QWidget> m_lastFocus;
-    std::optional<std::string> m_accepted;
-    bool m_ended = false;
-};
-
-constexpr const char* kFileDialogClass = "VelmoraFileDialog";
-
-CheckedFileDialog* dialogOf(HWND window) { return dynamic_cast<CheckedFileDialog*>(user::widgetOf(window)); }
-
-QWidget* makeDialogWidget(HWND hwnd, const CREATESTRUCT& cs, QWidget*) {
-    return new CheckedFileDialog(*static_cast<const host::FileDialogRequest*>(cs.lpCreateParams), hwnd);
-}
-
-LRESULT fileDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_GETDLGCODE:
-        // Qt's dialog keeps its own keys: Tab, Enter and Escape work as it has them.
-        return DLGC_WANTALLKEYS;
-    case WM_CLOSE:
-        // Close is Cancel.
-        if (CheckedFileDialog* dialog = dialogOf(hwnd)) dialog->reject();
-        return 0;
-    case WM_SETFOCUS:
-        if (CheckedFileDialog* dialog = dialogOf(hwnd)) dialog->restoreFocus();
-        return 0;
-    default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
 
-// The dialog at the size Qt wants for it, centred over its owner, or on the screen when it
-// stands on its own, and kept whole on the screen.
-void placeDialog(HWND window, HWND owner, DWORD style) {
-    QSize size = user::widgetOf(window)->sizeHint();
-    RECT outer{0, 0, size.width(), size.height()};
-    AdjustWindowRect(&outer, style, FALSE);
-    QScreen* screen = QGuiApplication::primaryScreen();
-    QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 640, 480);
-    QRect placed(0, 0, outer.right - outer.left, outer.bottom - outer.top);
-    RECT over{};
-    if (owner != nullptr && GetWindowRect(owner, &over)) {
-        placed.moveCenter(QRect(over.left, over.top, over.right - over.left, over.bottom - over.top).center());
-    } else {
-        placed.moveCenter(area.center());
-    }
-    placed.moveLeft(std::max(area.left(), std::min(placed.left(), area.right() + 1 - placed.width())));
-    placed.moveTop(std::max(area.top(), std::min(placed.top(), area.bottom() + 1 - placed.height())));
-    MoveWindow(window, placed.x(), placed.y(), placed.width(), placed.height(), FALSE);
+// Fills the two lists from the current directory and shows where that is, in lower case as
+// the Windows dialog shows it; the drive box selects the current drive.
+void refill(HWND dialog, const FileDialog& d) {
+    std::string files = d.pattern;
+    files.resize(std::max<std::size_t>(files.size(), MAX_PATH));
+    DlgDirList(dialog, files.data(), lst1, 0, DDL_READONLY);
+    char directories[] = "*.*";
+    DlgDirList(dialog, directories, lst2, 0, DDL_DIRECTORY | DDL_EXCLUSIVE);
+    std::string shown = currentDirectory();
+    AnsiLower(shown.data());
+    SetDlgItemText(dialog, stc1, shown.c_str());
+    selectDrive(dialog, static_cast<char>('a' + _getdrive() - 1));
 }
 
-// The window of the dialog goes last, once the owner can be active again.
-class DialogWindow {
-public:
-    DialogWindow() = default;
-    ~DialogWindow() {
-        if (IsWindow(hwnd)) DestroyWindow(hwnd);
-    }
-    DialogWindow(const DialogWindow&) = delete;
-    DialogWindow& operator=(const DialogWindow&) = delete;
-
-    HWND hwnd = nullptr;
-};
-
-std::optional<Choice> runDialogWindow(const host::FileDialogRequest& request, DialogWindow& window) {
-    user::ensureHostClass(kFileDialogClass, fileDialogProc, makeDialogWidget);
-    // Beside an owner that is an icon or hidden, the dialog stands on its own, so it is seen.
-    bool ownerShown = request.owner != nullptr && IsWindowVisible(request.owner) && !IsIconic(request.owner);
-    HWND owner = ownerShown ? request.owner : nullptr;
-    constexpr DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
-    window.hwnd = CreateWindowEx(0, kFileDialogClass, request.title.c_str(), style, 0, 0, 0, 0, owner, nullptr, nullptr,
-                                 const_cast<host::FileDialogRequest*>(&request));
-    if (window.hwnd == nullptr) return std::nullopt;
-    HWND hwnd = window.hwnd;
-    placeDialog(hwnd, owner, style);
-    ShowWindow(hwnd, SW_SHOWNORMAL);
-    auto ended = [hwnd] {
-        CheckedFileDialog* dialog = dialogOf(hwnd);
-        return dialog == nullptr || dialog->ended();
-    };
-    user::runModalLoop(hwnd, ended, [&] {
-        if (host::ModalObserver* observer = host::modalObserver(); observer != nullptr && !ended()) {
-            observer->modalStarted(hwnd, host::ModalKind::FileDialog);
-        }
-    });
-    CheckedFileDialog* dialog = dialogOf(hwnd);
-    if (dialog == nullptr || dialog->result() != QDialog::Accepted || !dialog->acceptedPath()) return std::nullopt;
-    return Choice{*dialog->acceptedPath(), dialog->filterIndex()};
+// After a move to another directory or drive, the name line shows the pattern listed.
+void showPlace(HWND dialog, const FileDialog& d) {
+    refill(dialog, d);
+    SetDlgItemText(dialog, edt1, d.pattern.c_str());
 }
 
-BOOL storeChoice(OPENFILENAME* ofn, const Choice& choice) {
-    const std::string& path = choice.dosPath;
+void tell(HWND dialog, const FileDialog& d, const std::string& path, const char* what, UINT type = MB_OK) {
+    std::string text = upperCase(path) + what;
+    MessageBox(dialog, text.c_str(), d.title.c_str(), type | MB_ICONEXCLAMATION);
+}
+
+const char* const kFileMissing = "\nファイルが見つかりません。\nファイル名を確認してください。"_sj;
+const char* const kPathMissing = "\nパスが見つかりません。\nパスを確認してください。"_sj;
+const char* const kInvalidName = "\nこのファイル名は正しくありません。"_sj;
+const char* const kReplace = " は既に存在します。\n上書きしますか?"_sj;
+
+BOOL storeChoice(OPENFILENAME* ofn, const std::string& path, int filterIndex, bool readOnly) {
     if (path.size() + 1 > ofn->nMaxFile) return FALSE;
     std::memcpy(ofn->lpstrFile, path.c_str(), path.size() + 1);
-    std::size_t offset = nameOffset(path);
-    std::size_t dot = path.rfind('.');
-    // Windows gives the offset of the extension, of the final zero when there is none, and
-    // 0 when the name ends in a dot.
-    std::size_t extension = dot == std::string::npos || dot < offset ? path.size()
-                            : dot + 1 == path.size()                ? 0
-                                                                    : dot + 1;
-    ofn->nFileOffset = static_cast<WORD>(offset);
-    ofn->nFileExtension = static_cast<WORD>(extension);
-    ofn->nFilterIndex = static_cast<DWORD>(choice.filterIndex);
+    NameOffsets offsets = nameOffsets(path);
+    ofn->nFileOffset = offsets.file;
+    ofn->nFileExtension = offsets.extension;
+    ofn->nFilterIndex = static_cast<DWORD>(filterIndex);
+    ofn->Flags = readOnly ? ofn->Flags | OFN_READONLY : ofn->Flags & ~OFN_READONLY;
     if (ofn->lpstrFileTitle != nullptr && ofn->nMaxFileTitle > 0) {
-        lstrcpyn(ofn->lpstrFileTitle, path.c_str() + offset, static_cast<int>(ofn->nMaxFileTitle));
+        lstrcpyn(ofn->lpstrFileTitle, path.c_str() + offsets.file, static_cast<int>(ofn->nMaxFileTitle));
     }
     return TRUE;
 }
 
-// The owner cannot be used while the dialog is up, as with every modal window of Windows;
-// when the dialog goes, the owner's window that had the focus has it again.
-class DisabledOwner {
-public:
-    explicit DisabledOwner(HWND owner) : m_owner(owner), m_focus(GetFocus()) {
-        m_wasEnabled = owner != nullptr && IsWindowEnabled(owner);
-        if (m_wasEnabled) EnableWindow(owner, FALSE);
+// A name that stands for files: its directory part (when it has one) is entered, and its
+// file part becomes the pattern listed.
+void takeWildcard(HWND dialog, FileDialog& d, const std::string& text) {
+    std::size_t name = fileNameOffset(text);
+    if (name > 0 && !enterDirectory(text.substr(0, name))) {
+        tell(dialog, d, text, kPathMissing);
+        return;
     }
-    ~DisabledOwner() {
-        if (!m_wasEnabled || !IsWindow(m_owner)) return;
-        EnableWindow(m_owner, TRUE);
-        if (GetFocus() == nullptr && m_focus != nullptr && IsWindow(m_focus)) SetFocus(m_focus);
-    }
-    DisabledOwner(const DisabledOwner&) = delete;
-    DisabledOwner& operator=(const DisabledOwner&) = delete;
+    d.pattern = text.substr(name);
+    showPlace(dialog, d);
+}
 
-private:
-    HWND m_owner;
-    HWND m_focus;
-    bool m_wasEnabled = false;
-};
+// The checks a file name passes before the dialog ends with it, each with Windows' box: a
+// valid name, its directory, the file itself for Open, the replace question for Save As.
+// The file is found as DOS finds it, without case, and returned spelled as it exists.
+void takeFile(HWND dialog, FileDialog& d, std::string name) {
+    if (fileNameOffset(name) == name.size()) {
+        tell(dialog, d, name, kPathMissing);
+        return;
+    }
+    if (!isValidFileName(name.substr(fileNameOffset(name)))) {
+        tell(dialog, d, name, kInvalidName);
+        return;
+    }
+    if (!d.defaultExt.empty() && !hasExtension(name)) name += "." + d.defaultExt;
+    std::optional<std::string> path = absoluteDosPath(name);
+    if (!path) {
+        tell(dialog, d, name, name.size() > kMaxPathBytes ? kInvalidName : kPathMissing);
+        return;
+    }
+    if (path->size() > kMaxPathBytes) {
+        tell(dialog, d, *path, kInvalidName);
+        return;
+    }
+    std::optional<FoundFile> found = findFile(*path);
+    bool mustExist = (d.ofn->Flags & OFN_FILEMUSTEXIST) != 0;
+    if (!found && (mustExist || (d.ofn->Flags & OFN_PATHMUSTEXIST))) {
+        tell(dialog, d, *path, kPathMissing);
+        return;
+    }
+    if (found) *path = found->dosPath;
+    if (mustExist && (!found || !found->exists)) {
+        tell(dialog, d, *path, kFileMissing);
+        return;
+    }
+    bool replaces = found && found->exists && d.save && (d.ofn->Flags & OFN_OVERWRITEPROMPT);
+    if (replaces && MessageBox(dialog, (upperCase(*path) + kReplace).c_str(), d.title.c_str(),
+                               MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+        return;
+    }
+    auto filterIndex = static_cast<int>(SendDlgItemMessage(dialog, cmb1, CB_GETCURSEL, 0, 0)) + 1;
+    bool readOnly = IsDlgButtonChecked(dialog, chx1) == BST_CHECKED;
+    // A buffer too small for the path ends the dialog without it, as Windows does.
+    EndDialog(dialog, storeChoice(d.ofn, *path, std::max(filterIndex, 1), readOnly) ? IDOK : IDABORT);
+}
+
+// The directory or parent the directory list has selected, "[name]" in the list.
+void enterSelectedDirectory(HWND dialog, FileDialog& d) {
+    auto index = static_cast<int>(SendDlgItemMessage(dialog, lst2, LB_GETCURSEL, 0, 0));
+    if (index < 0) return;
+    std::string entry(static_cast<std::size_t>(SendDlgItemMessage(dialog, lst2, LB_GETTEXTLEN, index, 0)), '\0');
+    SendDlgItemMessage(dialog, lst2, LB_GETTEXT, index, reinterpret_cast<LPARAM>(entry.data()));
+    if (entry.size() < 2) return;
+    if (enterDirectory(entry.substr(1, entry.size() - 2))) showPlace(dialog, d);
+}
+
+// OK, Enter, or a double-click on a file: Enter in the directory list opens the directory
+// selected there; otherwise the name line decides. A wildcard lists the files it matches,
+// a directory or drive is entered, and anything else is the file chosen.
+void onOk(HWND dialog, FileDialog& d) {
+    if (GetFocus() == GetDlgItem(dialog, lst2)) {
+        enterSelectedDirectory(dialog, d);
+        return;
+    }
+    std::string text = trimBlanks(itemText(dialog, edt1));
+    if (text.empty()) return;
+    if (hasWildcard(text)) {
+        takeWildcard(dialog, d, text);
+    } else if (enterDirectory(text)) {
+        showPlace(dialog, d);
+    } else {
+        takeFile(dialog, d, text);
+    }
+}
+
+// Another file type lists its files; a pattern in the name line gives way to the new one.
+void onFileType(HWND dialog, FileDialog& d) {
+    auto index = static_cast<int>(SendDlgItemMessage(dialog, cmb1, CB_GETCURSEL, 0, 0));
+    if (index < 0 || index >= static_cast<int>(d.filters.size())) return;
+    d.pattern = d.filters[static_cast<std::size_t>(index)].pattern;
+    std::string text = trimBlanks(itemText(dialog, edt1));
+    refill(dialog, d);
+    if (text.empty() || hasWildcard(text)) SetDlgItemText(dialog, edt1, d.pattern.c_str());
+}
+
+// Another drive is entered at its current directory; one that cannot be entered beeps and
+// the box goes back to the drive that is current.
+void onDrive(HWND dialog, FileDialog& d) {
+    auto index = static_cast<int>(SendDlgItemMessage(dialog, cmb2, CB_GETCURSEL, 0, 0));
+    char entry[8] = "";
+    if (index >= 0 && SendDlgItemMessage(dialog, cmb2, CB_GETLBTEXTLEN, index, 0) < LRESULT{sizeof entry}) {
+        SendDlgItemMessage(dialog, cmb2, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(entry));
+    }
+    if (entry[0] == '\0' || _chdrive((entry[0] | 0x20) - 'a' + 1) != 0) {
+        MessageBeep(0);
+        refill(dialog, d);
+        return;
+    }
+    showPlace(dialog, d);
+}
+
+// A click on a file puts its name in the name line; a double-click takes it.
+void onFileList(HWND dialog, FileDialog& d, UINT code) {
+    if (code != LBN_SELCHANGE && code != LBN_DBLCLK) return;
+    auto index = static_cast<int>(SendDlgItemMessage(dialog, lst1, LB_GETCURSEL, 0, 0));
+    if (index < 0) return;
+    std::string name(static_cast<std::size_t>(SendDlgItemMessage(dialog, lst1, LB_GETTEXTLEN, index, 0)), '\0');
+    SendDlgItemMessage(dialog, lst1, LB_GETTEXT, index, reinterpret_cast<LPARAM>(name.data()));
+    SetDlgItemText(dialog, edt1, name.c_str());
+    if (code == LBN_DBLCLK) onOk(dialog, d);
+}
+
+BOOL onInitDialog(HWND dialog, FileDialog& d) {
+    SetWindowLongPtr(dialog, DWL_USER, reinterpret_cast<LONG_PTR>(&d));
+    for (const Filter& filter : d.filters) {
+        SendDlgItemMessage(dialog, cmb1, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(filter.name.c_str()));
+    }
+    std::size_t selected = d.ofn->nFilterIndex >= 1 && d.ofn->nFilterIndex <= d.filters.size() ? d.ofn->nFilterIndex - 1 : 0;
+    if (!d.filters.empty()) {
+        SendDlgItemMessage(dialog, cmb1, CB_SETCURSEL, selected, 0);
+        d.pattern = d.filters[selected].pattern;
+    }
+    if (d.ofn->Flags & OFN_HIDEREADONLY) {
+        ShowWindow(GetDlgItem(dialog, chx1), SW_HIDE);
+    } else {
+        CheckDlgButton(dialog, chx1, (d.ofn->Flags & OFN_READONLY) ? BST_CHECKED : BST_UNCHECKED);
+    }
+    // The dialog opens in the initial directory, or in that of a proposed name that has one.
+    if (d.ofn->lpstrInitialDir != nullptr && *d.ofn->lpstrInitialDir != '\0') enterDirectory(d.ofn->lpstrInitialDir);
+    std::string proposed(d.ofn->lpstrFile, strnlen(d.ofn->lpstrFile, d.ofn->nMaxFile));
+    std::size_t name = fileNameOffset(proposed);
+    if (name > 0 && enterDirectory(proposed.substr(0, name))) proposed.erase(0, name);
+    fillDrives(dialog);
+    refill(dialog, d);
+    SetDlgItemText(dialog, edt1, proposed.empty() ? d.pattern.c_str() : proposed.c_str());
+    return TRUE;
+}
+
+INT_PTR fileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) return onInitDialog(dialog, *reinterpret_cast<FileDialog*>(lParam));
+    FileDialog* d = dialogOf(dialog);
+    if (d == nullptr || message != WM_COMMAND) return FALSE;
+    switch (LOWORD(wParam)) {
+    case IDOK: onOk(dialog, *d); return TRUE;
+    case IDCANCEL: EndDialog(dialog, IDCANCEL); return TRUE;
+    case lst1: onFileList(dialog, *d, HIWORD(wParam)); return TRUE;
+    case lst2: if (HIWORD(wParam) == LBN_DBLCLK) enterSelectedDirectory(dialog, *d); return TRUE;
+    case cmb1: if (HIWORD(wParam) == CBN_SELCHANGE) onFileType(dialog, *d); return TRUE;
+    case cmb2: if (HIWORD(wParam) == CBN_SELCHANGE) onDrive(dialog, *d); return TRUE;
+    default: return FALSE;
+    }
+}
 
 BOOL runFileDialog(OPENFILENAME* ofn, bool save) {
     if (ofn == nullptr || ofn->lpstrFile == nullptr || ofn->nMaxFile == 0) return FALSE;
-    host::FileDialogRequest request = requestFor(*ofn, save);
-    DialogWindow window;
-    DisabledOwner disabled(request.owner);
-    host::ModalObserver* observer = host::modalObserver();
-    bool answered = observer != nullptr && !observer->showsFileDialog(request);
-    std::optional<Choice> choice = answered ? askObserver(*observer, request) : runDialogWindow(request, window);
-    return choice ? storeChoice(ofn, *choice) : FALSE;
+    FileDialog d{ofn, save, "", parseFilters(ofn->lpstrFilter), "*.*", ""};
+    d.title = ofn->lpstrTitle != nullptr ? ofn->lpstrTitle : save ? "名前を付けて保存"_sj : "開く"_sj;
+    if (ofn->lpstrDefExt != nullptr) d.defaultExt = ofn->lpstrDefExt[0] == '.' ? ofn->lpstrDefExt + 1 : ofn->lpstrDefExt;
+    DialogTemplate t = fileDialogTemplate(d.title.c_str());
+    INT_PTR result = DialogBoxIndirectParam(ofn->hInstance, &t, ofn->hwndOwner, fileDialogProc, reinterpret_cast<LPARAM>(&d));
+    return result == IDOK ? TRUE : FALSE;
 }
 
 }  // namespace

@@ -89,6 +89,13 @@ LPSTR AnsiUpper(LPSTR str) {
     return str;
 }
 
+LPSTR AnsiLower(LPSTR str) {
+    for (LPSTR p = str; *p != '\0'; p = AnsiNext(p)) {
+        if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p + ('a' - 'A'));
+    }
+    return str;
+}
+
 int lstrcmpi(LPCSTR a, LPCSTR b) {
     while (true) {
         BYTE ca = byteAt(a);

@@ -15,6 +15,8 @@ BOOL IsDBCSLeadByte(BYTE testChar);
 // Upper-cases the ASCII letters of a zero-terminated string in place and returns it; the
 // trail byte of a double-byte character is never touched, even when it is a letter.
 LPSTR AnsiUpper(LPSTR str);
+// The same towards lower case.
+LPSTR AnsiLower(LPSTR str);
 // The next character after `current`: two bytes on for a double-byte character, one
 // otherwise; at the terminating zero it stays where it is.
 LPSTR AnsiNext(LPCSTR current);

@@ -36,15 +36,15 @@ QRect screenArea() {
 }
 
 // Where a top-level dialog's window goes: the template's position from the owner's client
-// area (or the screen with DS_ABSALIGN); centred on the screen when the owner is an icon or
-// hidden, and always kept whole on the screen.
+// area (or the screen with DS_ABSALIGN); centred on the screen with DS_CENTER, as message
+// boxes are, and when the owner is an icon or hidden; always kept whole on the screen.
 QRect placeDialog(const DialogTemplate& t, const QRect& client, HWND owner) {
     RECT outer{0, 0, client.width(), client.height()};
     AdjustWindowRect(&outer, t.style, FALSE);
     QRect window(client.x() + outer.left, client.y() + outer.top, outer.right - outer.left, outer.bottom - outer.top);
     QRect screen = screenArea();
     bool ownerShown = owner && IsWindowVisible(owner) && !IsIconic(owner);
-    if (!ownerShown && !(t.style & DS_ABSALIGN)) {
+    if ((t.style & DS_CENTER) || (!ownerShown && !(t.style & DS_ABSALIGN))) {
         window.moveCenter(screen.center());
     } else if (!(t.style & DS_ABSALIGN)) {
         POINT origin{0, 0};

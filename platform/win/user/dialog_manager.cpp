@@ -1,5 +1,7 @@
-// The dialog manager: the keyboard rules of dialogs and the default dialog procedure.
-// Controls say which keys they keep through WM_GETDLGCODE.
+// The dialog manager: the keyboard rules of dialogs (Tab, arrows, Enter, Escape and the
+// mnemonics) and the default dialog procedure. Controls say which keys they keep through
+// WM_GETDLGCODE.
+#include "platform/win/text/cp932.h"
 #include "platform/win/user/controls/control_messages.h"
 #include "platform/win/user/dialog.h"
 #include "platform/win/user/message_box.h"
@@ -99,6 +101,70 @@ bool handleKey(HWND dialog, MSG* msg) {
 
 HWND firstTabItem(HWND dialog) { return GetNextDlgTabItem(dialog, nullptr, FALSE); }
 
+// The letter after the single "&" of a control's text, upper case; 0 when it has none.
+// "&&" stands for the ampersand itself, and a trail byte is never taken for either.
+char mnemonicOf(HWND control) {
+    DWORD style = static_cast<DWORD>(GetWindowLongPtr(control, GWL_STYLE));
+    UINT code = dialogCode(control, nullptr);
+    bool label = (code & DLGC_STATIC) && !(style & SS_NOPREFIX);
+    if (!label && !(code & DLGC_BUTTON)) return 0;
+    char text[256];
+    GetWindowText(control, text, sizeof text);
+    for (const char* p = text; *p != '\0'; p = AnsiNext(p)) {
+        if (*p != '&') continue;
+        if (p[1] != '&') return p[1] >= 'a' && p[1] <= 'z' ? static_cast<char>(p[1] - ('a' - 'A')) : p[1];
+        ++p;
+    }
+    return 0;
+}
+
+// The next control after `focus`, round the dialog, whose mnemonic is `letter`: a second
+// press of the same letter goes on to the next control that has it, as in Windows.
+HWND controlWithMnemonic(HWND dialog, HWND focus, char letter) {
+    const std::vector<HWND>& controls = controlsOf(dialog);
+    auto n = static_cast<std::ptrdiff_t>(controls.size());
+    auto at = std::find(controls.begin(), controls.end(), focus);
+    std::ptrdiff_t start = at == controls.end() ? n - 1 : at - controls.begin();
+    for (std::ptrdiff_t step = 1; step <= n; ++step) {
+        HWND candidate = controls[static_cast<std::size_t>((start + step) % n)];
+        if (canTakeFocus(candidate) && mnemonicOf(candidate) == letter) return candidate;
+    }
+    return nullptr;
+}
+
+// A label's mnemonic chooses the control after it that can take the focus; a push button's
+// presses it where the focus is; a check box or radio button takes the focus and is clicked.
+void chooseControl(HWND dialog, HWND control) {
+    UINT code = dialogCode(control, nullptr);
+    if (code & DLGC_STATIC) {
+        const std::vector<HWND>& controls = controlsOf(dialog);
+        auto at = std::find(controls.begin(), controls.end(), control);
+        for (auto next = at; next != controls.end(); ++next) {
+            if (*next != control && canTakeFocus(*next) && !(dialogCode(*next, nullptr) & DLGC_STATIC)) {
+                focusControl(*next);
+                return;
+            }
+        }
+        return;
+    }
+    if (!(code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) focusControl(control);
+    if (auto* button = qobject_cast<QAbstractButton*>(widgetOf(control))) button->click();
+}
+
+// Alt and a mnemonic letter choose its control from anywhere in the dialog; the letter
+// alone does when the control with the focus takes no characters (an edit box, a list
+// box and a combo box take them).
+bool handleMnemonic(HWND dialog, MSG* msg) {
+    if (msg->message == WM_CHAR && (dialogCode(GetFocus(), msg) & (DLGC_WANTCHARS | DLGC_WANTALLKEYS))) return false;
+    auto typed = static_cast<char>(msg->wParam);
+    char letter = typed >= 'a' && typed <= 'z' ? static_cast<char>(typed - ('a' - 'A')) : typed;
+    if (letter <= ' ' || static_cast<unsigned char>(letter) >= 0x80) return false;
+    HWND control = controlWithMnemonic(dialog, controlHolding(dialog, GetFocus()), letter);
+    if (control == nullptr) return false;
+    chooseControl(dialog, control);
+    return true;
+}
+
 }  // namespace
 }  // namespace user
 
@@ -107,6 +173,7 @@ using user::Window;
 BOOL IsDialogMessage(HWND dialog, MSG* msg) {
     if (!msg || !IsWindow(dialog) || !user::isSelfOrDescendant(msg->hwnd, dialog)) return FALSE;
     if (msg->message == WM_KEYDOWN && user::handleKey(dialog, msg)) return TRUE;
+    if ((msg->message == WM_CHAR || msg->message == WM_SYSCHAR) && user::handleMnemonic(dialog, msg)) return TRUE;
     TranslateMessage(msg);
     DispatchMessage(msg);
     return TRUE;

@@ -25,7 +25,6 @@
 namespace user {
 namespace {
 
-constexpr DWORD SS_NOPREFIX = 0x0080;
 constexpr int kIconId = -1;
 inline constexpr const char* kIconClass = "VelmoraMessageBoxIcon";
 
@@ -170,7 +169,7 @@ DialogTemplate layoutBox(LPCSTR text, LPCSTR caption, UINT type, const ButtonSet
     short cx = std::max({static_cast<short>(textX + textCx + margin), static_cast<short>(rowCx + 2 * margin), captionCx});
     short buttonY = static_cast<short>(margin + bodyCy + margin);
 
-    DialogTemplate t{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 0, cx,
+    DialogTemplate t{WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER, 0, 0, cx,
                      static_cast<short>(buttonY + buttonCy + margin), caption, 10, "System", {}};
     if (icon) {
         iconText = std::to_string(type & MB_ICONMASK);

@@ -4,7 +4,6 @@
 // dialog manager see it first; DefWindowProc hands the event back to the widget when no one
 // consumed it.
 #include "platform/win/host/qt_text.h"
-#include "platform/win/kernel/system_folders.h"
 #include "platform/win/user/controls/controls.h"
 #include "platform/win/user/dialog_font.h"
 #include "platform/win/user/message_queue.h"
@@ -14,15 +13,11 @@
 #include <QApplication>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
 #include <QProxyStyle>
-#include <QSettings>
-#include <QTranslator>
 
 #include <cstdlib>
 #include <malloc.h>
@@ -95,8 +90,6 @@ protected:
     }
 };
 
-// Qt's own texts (the file dialogs' labels, standard buttons, context menus) in Japanese
-// whatever the user's locale, as every text of a Japanese Windows program was.
 // The application's style, but for the arrow a menu bar shows when its items do not fit:
 // Qt would read that picture through its image plugins, loading every one of them (GIF, ICO,
 // JPEG and the libraries behind them) into a program that reads only bitmaps. Drawn here.
@@ -126,16 +119,6 @@ private:
     }
 };
 
-void speakJapanese(QApplication& app) {
-    auto* translator = new QTranslator(&app);
-    if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), "qtbase", "_",
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QApplication::installTranslator(translator);
-    } else {
-        delete translator;
-    }
-}
-
 }  // namespace
 
 bool hasDisplay() {
@@ -160,14 +143,10 @@ void initHost(int& argc, char** argv) {
     // counts it there; asked for a desktop-wide menu bar instead, Qt would also reach for
     // the session bus (starting one where there is none) before the first window shows.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-    // The program's settings are its profile and nothing else; what Qt's own file dialog
-    // remembers (its folders, its column widths) lasts for the session, in the runtime folder.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(kernel::runtimeDirectory()));
     auto* app = new QApplication(argc, argv);
     app->setStyle(new MenuBarStyle);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setFont(systemDialogFont());
-    speakJapanese(*app);
     app->installEventFilter(new InputRouter(app));
     registerStandardControls();
     // A click that moves Qt's focus moves the window focus with it.

@@ -68,10 +68,9 @@ TEST_F(DocumentTest, TheSaveDialogProposesTheTitleCutToAFileName) {
     start<CTestApp>();
     for (const ProposalCase& c : cases) {
         document()->SetTitle(c.title);
-        expectFileDialog([&c](const host::FileDialogRequest& request) {
-            EXPECT_EQ(request.proposedName, c.proposed) << c.title;
-            EXPECT_EQ(request.defaultExt, "tst");
-            return std::nullopt;
+        expectFileDialog([&c](testing_support::FileDialogView& dialog) {
+            EXPECT_EQ(dialog.name(), c.proposed) << c.title;
+            dialog.pressKey(VK_ESCAPE);
         });
         SendMessage(mainWindow(), WM_COMMAND, ID_FILE_SAVE_AS, 0);
     }

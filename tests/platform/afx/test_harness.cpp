@@ -185,9 +185,9 @@ TEST_F(HarnessTest, FileDialogsAreAnsweredByTheTestOrFailIt) {
     EXPECT_THAT(failures[0], HasSubstr("unexpected file dialog"));
     EXPECT_FALSE(chosen);
 
-    expectFileDialog([](const host::FileDialogRequest& request) {
-        EXPECT_EQ(request.title, "開く"_sj);
-        return std::nullopt;
+    expectFileDialog([](testing_support::FileDialogView& dialog) {
+        EXPECT_EQ(dialog.caption(), "開く"_sj);
+        dialog.pressKey(VK_ESCAPE);
     });
     EXPECT_FALSE(GetOpenFileName(&ofn));
     EXPECT_EQ(finish(), 0);

@@ -167,6 +167,11 @@ void clicked(HWND hwnd) {
     notifyParent(hwnd, BN_CLICKED);
 }
 
+// The dialog manager chooses a button by its mnemonic, as Windows does; the shortcut Qt
+// makes of the "&" in a button's text would take Alt and the letter first, and never the
+// letter alone.
+void dropQtShortcut(QAbstractButton* button) { button->setShortcut(QKeySequence()); }
+
 QWidget* createButton(HWND hwnd, const CREATESTRUCT& cs, QWidget* parent) {
     const ButtonType& type = buttonTypeOf(static_cast<DWORD>(cs.style));
     QString text = host::toQString(cs.lpszName != nullptr ? cs.lpszName : "");
@@ -182,6 +187,7 @@ QWidget* createButton(HWND hwnd, const CREATESTRUCT& cs, QWidget* parent) {
         push->setDefault((cs.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
         button = push;
     }
+    dropQtShortcut(button);
     QObject::connect(button, &QAbstractButton::clicked, button, [hwnd] { clicked(hwnd); });
     return button;
 }
@@ -192,6 +198,7 @@ void setText(QWidget* widget, LPCSTR text) {
         box->setTitle(qtText);
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         button->setText(qtText);
+        dropQtShortcut(button);
     }
 }
 

@@ -23,6 +23,7 @@ constexpr UINT BN_DOUBLECLICKED = 5;
 
 // Static styles.
 constexpr DWORD SS_LEFT = 0;
+constexpr DWORD SS_NOPREFIX = 0x0080;
 constexpr DWORD SS_CENTER = 1;
 constexpr DWORD SS_RIGHT = 2;
 constexpr DWORD SS_ICON = 3;

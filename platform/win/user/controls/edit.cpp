@@ -110,6 +110,8 @@ QWidget* createEdit(HWND hwnd, const CREATESTRUCT& cs, QWidget* parent) {
     edit->setValidator(new Cp932Validator(edit));
     edit->setAlignment(kAlignments[cs.style & (ES_CENTER | ES_RIGHT)] | Qt::AlignVCenter);
     edit->setFrame((cs.style & WS_BORDER) != 0);
+    // A Windows edit control has no menu of its own.
+    edit->setContextMenuPolicy(Qt::NoContextMenu);
     edit->setText(host::toQString(cs.lpszName != nullptr ? cs.lpszName : ""));
     QObject::connect(edit, &QLineEdit::textEdited, edit, [hwnd] { notifyChange(hwnd); });
     return edit;

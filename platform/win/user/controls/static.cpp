@@ -1,5 +1,6 @@
 // The static class on a QLabel: text aligned by SS_LEFT, SS_CENTER or SS_RIGHT and wrapped
-// at words as Windows does, or, with SS_ICON, the icon its text names.
+// at words as Windows does, its mnemonic underlined unless SS_NOPREFIX, or, with SS_ICON,
+// the icon its text names.
 #include "platform/win/host/qt_text.h"
 #include "platform/win/user/controls/control_messages.h"
 #include "platform/win/user/controls/control_support.h"
@@ -8,6 +9,8 @@
 
 #include <QIcon>
 #include <QLabel>
+#include <QPainter>
+#include <QStyle>
 
 #include <utility>
 
@@ -37,6 +40,27 @@ const StaticType& staticTypeOf(DWORD style) {
     DWORD type = style & SS_TYPEMASK;
     return type < std::size(kStaticTypes) ? kStaticTypes[type] : kStaticTypes[SS_LEFT];
 }
+
+// Windows draws "&N" of a static's text as an underlined N; QLabel would only for a label
+// with a buddy, and would then make a shortcut of it that the dialog manager keeps.
+class StaticLabel final : public QLabel {
+public:
+    StaticLabel(bool prefix, QWidget* parent) : QLabel(parent), m_prefix(prefix) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (!m_prefix || !pixmap().isNull()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        int flags = static_cast<int>(alignment()) | Qt::TextWordWrap | Qt::TextShowMnemonic;
+        style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(), text(), foregroundRole());
+    }
+
+private:
+    bool m_prefix;
+};
 
 // An icon static takes the size of its icon, whatever size it was created with.
 void showIcon(QLabel* label, HINSTANCE instance, LPCSTR name) {
@@ -75,7 +99,7 @@ LRESULT StaticWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 QWidget* createStatic(HWND hwnd, const CREATESTRUCT& cs, QWidget* parent) {
     const StaticType& type = staticTypeOf(static_cast<DWORD>(cs.style));
-    auto* label = new QLabel(parent);
+    auto* label = new StaticLabel(!type.icon && !(cs.style & SS_NOPREFIX), parent);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(type.alignment);
     label->setWordWrap(!type.icon);
