@@ -1,6 +1,7 @@
-// Every dialog and box as the user opens it keeps its template's layout in dialog units and
-// shows each control's whole text. CMake runs these tests once more at twice the normal
+// Every dialog and box as the user opens it keeps its template's layout in dialog units,
+// shows each control's whole text and fits a 1024 by 768 screen. CMake runs these tests once more at twice the normal
 // scale (QT_SCALE_FACTOR=2), as on a 192-dpi screen.
+#include "platform/win/commdlg/file_dialog_template.h"
 #include "platform/win/host/qt_text.h"
 #include "platform/win/text/sjis_literal.h"
 #include "platform/win/user/dialog.h"
@@ -88,6 +89,7 @@ std::string textFits(QWidget* w) {
 
 void expectAllTextsFit(HWND window) {
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child)) continue;  // a hidden control shows no text
         std::string reason = textFits(user::widgetOf(child));
         EXPECT_EQ(reason, "") << "control " << GetDlgCtrlID(child) << " \"" << host::toQString(testing_support::windowText(child)).toStdString() << "\"";
     }
@@ -144,11 +146,33 @@ struct DialogRow {
     const DialogTemplate& (*dialogTemplate)();
 };
 
+// COMMDLG's own template, under the titles the framework gives it.
+const DialogTemplate& OpenTemplate() {
+    static const DialogTemplate open = commdlg::fileDialogTemplate("開く"_sj);
+    return open;
+}
+const DialogTemplate& SaveAsTemplate() {
+    static const DialogTemplate saveAs = commdlg::fileDialogTemplate("名前を付けて保存"_sj);
+    return saveAs;
+}
+
 const DialogRow kDialogs[] = {
     {"About", ID_APP_ABOUT, "About Velmora", AboutBoxTemplate},
     {"EditList", ID_WALLPAPER_EDIT_LIST, "壁紙リストの編集", EditListTemplate},
     {"Display", ID_WALLPAPER_DISPLAY, "表示の仕方", DisplayTemplate},
+    {"Open", ID_FILE_OPEN, "開く", OpenTemplate},
+    {"SaveAs", ID_FILE_SAVE_AS, "名前を付けて保存", SaveAsTemplate},
 };
+
+// The whole window, frame included, in the screen's own pixels stays within a 1024 by 768
+// screen, as on a small screen at twice the normal scale.
+void expectFitsSmallScreen(HWND window) {
+    RECT outer{};
+    ASSERT_TRUE(GetWindowRect(window, &outer));
+    qreal scale = user::widgetOf(window)->devicePixelRatioF();
+    EXPECT_LE((outer.right - outer.left) * scale, 1024);
+    EXPECT_LE((outer.bottom - outer.top) * scale, 768);
+}
 
 class DialogLayoutRowTest : public DialogLayoutTest, public ::testing::WithParamInterface<DialogRow> {};
 
@@ -160,6 +184,7 @@ TEST_P(DialogLayoutRowTest, KeepsItsTemplateLayoutAndShowsEveryText) {
         EXPECT_DOUBLE_EQ(user::widgetOf(d.hwnd())->devicePixelRatioF(), expectedScale());
         expectTemplateLayout(d.hwnd(), row.dialogTemplate());
         expectAllTextsFit(d.hwnd());
+        expectFitsSmallScreen(d.hwnd());
         d.pressKey(VK_ESCAPE);
     });
     EXPECT_TRUE(testing_support::pickMenuItem(mainWindow(), row.command));
@@ -183,6 +208,7 @@ TEST_F(DialogLayoutTest, AMessageBoxShowsItsWholeText) {
         opened = true;
         EXPECT_DOUBLE_EQ(user::widgetOf(box.hwnd())->devicePixelRatioF(), expectedScale());
         expectAllTextsFit(box.hwnd());
+        expectFitsSmallScreen(box.hwnd());
         box.press(IDOK);
     });
     EXPECT_TRUE(testing_support::pickMenuItem(mainWindow(), ID_FILE_OPEN));
