@@ -601,6 +601,37 @@ TEST_F(ListFilesTest, AWarningFromTheOpenDialogHasTheKeysAndEscapeClosesItFirst)
     EXPECT_EQ(finish(), 0);
 }
 
+// The window system activates a window as a click on it, Alt+Tab or a taskbar does.
+void activateAsTheWindowSystemDoes(HWND hwnd) {
+    user::widgetOf(hwnd)->window()->activateWindow();
+    user::pumpMessages();
+}
+
+// A window that a modal dialog or box disables hands the activation, and the keys with it,
+// on to the enabled window on top of it, however it was activated.
+TEST_F(ListFilesTest, ADisabledWindowThatIsActivatedHandsTheKeysToTheWindowOnTop) {
+    start<CVelmoraApp>();
+    restoreFromIcon();
+    expectFileDialog([this](FileDialogView& dialog) {
+        expectMessageBox([this, &dialog](MessageBoxView& box) {
+            for (HWND under : {mainWindow(), dialog.hwnd()}) {
+                activateAsTheWindowSystemDoes(under);
+                EXPECT_EQ(testing_support::keyboardWindow(), box.hwnd()) << "the box has the keys";
+                EXPECT_EQ(GetActiveWindow(), box.hwnd());
+            }
+            testing_support::pressKeyOnScreen(VK_RETURN);
+        });
+        dialog.enterName("MISSING.VM");
+        activateAsTheWindowSystemDoes(mainWindow());
+        EXPECT_EQ(testing_support::keyboardWindow(), dialog.hwnd()) << "then the dialog has them";
+        testing_support::pressKeyOnScreen(VK_ESCAPE);
+    });
+    command(ID_FILE_OPEN);
+    activateAsTheWindowSystemDoes(mainWindow());
+    EXPECT_EQ(testing_support::keyboardWindow(), mainWindow()) << "an enabled window keeps the activation";
+    EXPECT_EQ(finish(), 0);
+}
+
 // The replace question stands over its dialog until it is answered: neither the dialog nor
 // the main window beneath can be closed under it, and No goes back to the dialog.
 TEST_F(ListFilesTest, TheReplaceQuestionNeverOutlivesItsDialog) {

@@ -87,6 +87,8 @@ void sendMove(HWND hwnd);
 // The frame of a top-level window reports what the user did to it.
 void clientResizedByUser(HWND hwnd);
 void windowStateChangedByUser(HWND hwnd);
+// The window system activated a top-level window (a click, Alt+Tab, a taskbar).
+void activatedByUser(HWND hwnd);
 
 // Activation and focus as the window core keeps them.
 void activate(HWND hwnd);

@@ -220,6 +220,33 @@ HWND moveFocus(HWND hwnd, Qt::FocusReason reason) {
     return old;
 }
 
+namespace {
+
+// The enabled window a disabled one stands under: its last active pop-up, and that one's,
+// until one takes input; nullptr when none does.
+HWND enabledPopupOf(HWND hwnd) {
+    for (HWND popup = GetLastActivePopup(hwnd); popup != nullptr && popup != hwnd; popup = GetLastActivePopup(hwnd)) {
+        if (IsWindowEnabled(popup)) return popup;
+        hwnd = popup;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// Windows never leaves the activation with a window that a modal dialog or box disables:
+// it goes on to the enabled window on top of it (the dialog, or the box above the dialog),
+// and the keys with it. The window system is told again, since it activated the other.
+void activatedByUser(HWND hwnd) {
+    if (IsWindowEnabled(hwnd)) return;
+    HWND popup = enabledPopupOf(hwnd);
+    Window* w = findWindow(popup);
+    if (!w || !w->frame || !w->frame->isVisible()) return;
+    raiseFrame(w->frame);
+    w->frame->activateWindow();
+    activate(popup);
+}
+
 void focusChangedByUser(HWND hwnd) {
     if (hwnd) moveFocus(hwnd, Qt::NoFocusReason);
 }

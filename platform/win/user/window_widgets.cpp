@@ -110,6 +110,7 @@ void FrameWidget::resizeEvent(QResizeEvent* event) {
 void FrameWidget::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && !applyingState) windowStateChangedByUser(m_hwnd);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) activatedByUser(m_hwnd);
 }
 
 PlainWidget::PlainWidget(HWND hwnd, UINT classStyle, QWidget* parent)
