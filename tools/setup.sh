@@ -18,7 +18,8 @@ packages=(
 # Each desktop's own software, for tests/integration: XFCE; MATE's background schema on
 # dconf, and caja drawing MATE's desktop; GNOME Shell (with Mesa's software GL) and Cinnamon
 # with its background plugin (and Python's GObject bindings for the suite's stand-in session
-# manager); LXDE and LXQt; two window managers, xrandr for their two monitors, and another
+# manager); LXDE and LXQt; window managers (openbox and xfwm4 also for the modal windows, driven
+# with xdotool), xrandr for their two monitors, and another
 # root setter; sway (with Qt's Wayland platform for Velmora) and KDE Plasma's shell.
 desktop_packages=(
   dbus-bin
@@ -28,7 +29,7 @@ desktop_packages=(
   gnome-shell libgl1-mesa-dri
   cinnamon cinnamon-settings-daemon python3-gi
   pcmanfm pcmanfm-qt
-  fluxbox icewm hsetroot x11-xserver-utils
+  fluxbox icewm openbox xdotool hsetroot x11-xserver-utils
   sway swaybg grim qt6-wayland
   plasma-workspace plasma-desktop
 )
