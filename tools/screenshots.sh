@@ -101,10 +101,12 @@ take_at_scale() {
   local scale=$1 display=:$((90 + RANDOM % 9)) home main id
   home=$(mktemp -d)
   homes+=("$home")
-  # A wallpaper folder for the list editor, and an empty list file, which Velmora cannot read.
-  mkdir "$home/wallpaper"
+  # A wallpaper folder for the list editor, with a list file that the Open dialog shows, and an
+  # empty one, which Velmora cannot read.
+  mkdir "$home/wallpaper" "$home/wallpaper/spring"
   for colour in navy teal maroon; do convert -size 64x48 "xc:$colour" "BMP3:$home/wallpaper/$colour.bmp"; done
-  : >"$home/broken.vm"
+  printf '\0\0\1\\C\0\0\0' >"$home/wallpaper/sea.vm"
+  : >"$home/wallpaper/broken.vm"
 
   Xvfb "$display" -screen 0 "$((1024 * scale))x$((768 * scale))x24" -dpi $((96 * scale)) -nolisten tcp \
     >/dev/null 2>&1 & pids+=($!)
@@ -146,8 +148,8 @@ XML
   xdotool key ctrl+o
   id=$(wait_window '開く')
   shoot "open-${scale}x.png" "$id"
-  # The empty list file brings up the framework's message about it.
-  xdotool type --delay 20 "$home/broken.vm"
+  # The empty list file, typed as its DOS name, brings up the framework's message about it.
+  xdotool type --delay 20 'broken.vm'
   xdotool key Return
   id=$(wait_window 'Windows アプリケーション VELMORA')
   shoot "message-box-${scale}x.png" "$id"
