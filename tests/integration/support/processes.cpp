@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +35,8 @@ pid_t spawn(const std::vector<std::string>& argv, const Environment& environment
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
     ::setpgid(0, 0);
+    // A case killed at its time-out runs no destructor: its programs end with it all the same.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     const int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     ::dup2(nothing, STDIN_FILENO);

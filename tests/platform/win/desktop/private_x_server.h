@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,8 @@ public:
         if (::pipe(ready) != 0) return;
         m_pid = ::fork();
         if (m_pid == 0) {
+            // A test killed at its time-out runs no destructor: the server ends with it all the same.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
             ::close(ready[0]);
             // Xvfb reports each display number it finds taken; the test has no use for that.
             const int quiet = ::open("/dev/null", O_WRONLY);
