@@ -52,19 +52,11 @@ bool HyprlandDesktop::setWallpaper(const gdi::Picture& picture, Placement placem
     if (monitors.empty()) return false;
 
     auto change = m_store.begin();
-    bool anyShown = false;
-    for (const auto& monitor : monitors) {
+    return change.showOnEach(monitors, [&](const HyprMonitor& monitor) {
         // At the monitor's own size "cover" shows the composed picture pixel for pixel.
         const auto path = change.add(DesktopRows(picture, placement, monitor.width, monitor.height));
-        if (!path || !setMonitor(monitor.name, *path, "cover")) {
-            // The monitors set so far show the new pictures, the others still the old ones.
-            if (anyShown) change.keep();
-            return false;
-        }
-        anyShown = true;
-    }
-    change.commit();
-    return true;
+        return path && setMonitor(monitor.name, *path, "cover");
+    });
 }
 
 }  // namespace desktop

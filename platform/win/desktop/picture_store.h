@@ -32,6 +32,22 @@ public:
         // The desktop took the change only in part (some monitors show the new pictures,
         // some still earlier ones): every picture stays, for the next commit to clear.
         void keep();
+        // Shows the change on each place in turn (a monitor, a backdrop): committed and true
+        // when every place took it. When one refuses, the places shown so far keep the new
+        // pictures and the others the old ones, so every picture stays.
+        template <typename Place, typename Show>
+        bool showOnEach(const std::vector<Place>& places, Show show) {
+            bool anyShown = false;
+            for (const Place& place : places) {
+                if (!show(place)) {
+                    if (anyShown) keep();
+                    return false;
+                }
+                anyShown = true;
+            }
+            commit();
+            return true;
+        }
 
     private:
         friend class PictureStore;

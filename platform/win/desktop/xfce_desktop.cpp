@@ -61,18 +61,10 @@ bool XfceDesktop::setWallpaper(const gdi::Picture& picture, Placement placement)
     const auto path = change.add(picture);
     if (!path) return false;
     const int style = placement == Placement::Centred ? kStyleCentred : kStyleTiled;
-    bool anyShown = false;
-    for (const auto& folder : *folders) {
-        if (!setProperty(folder + "/image-style", style) ||
-            !setProperty(folder + "/last-image", QString::fromStdString(*path))) {
-            // The backdrops set so far show the new picture, the others still the old one.
-            if (anyShown) change.keep();
-            return false;
-        }
-        anyShown = true;
-    }
-    change.commit();
-    return true;
+    return change.showOnEach(*folders, [&](const std::string& folder) {
+        return setProperty(folder + "/image-style", style) &&
+               setProperty(folder + "/last-image", QString::fromStdString(*path));
+    });
 }
 
 }  // namespace desktop
