@@ -1,4 +1,26 @@
-// The process entry: hands the arguments to the framework, which runs the application object.
+// The process entry: hands the arguments to the framework, which runs the application object,
+// with what the command line offers beside a list file.
 #include "platform/afx/winmain.h"
+#include "res/resource.h"
 
-int main(int argc, char** argv) { return AfxWinMain(argc, argv); }
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: velmora [LISTFILE]\n"
+    "       velmora --next | --help | --version\n"
+    "\n"
+    "Changes the desktop wallpaper to the next bitmap of a wallpaper list (.vm), every so\n"
+    "many seconds or when NEXT is pressed. With LISTFILE it starts with that list, else with\n"
+    "the one LastFile names in VELMORA.INI, else with a new, empty list.\n"
+    "\n"
+    "  --next     makes the running Velmora change the wallpaper at once, as its NEXT does\n"
+    "  --help     prints this text\n"
+    "  --version  prints the name and version\n"
+    "\n"
+    "Each option works only alone: any other command line is the name of a list file.\n"
+    "Without a display Velmora runs only with VELMORA_DESKTOP=picture-file, drawing the\n"
+    "desktop into ~/.cache/velmora/desktop.png.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) { return AfxWinMain(argc, argv, AfxCommandOptions{kUsage, IDC_NEXT}); }

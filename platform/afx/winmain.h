@@ -4,7 +4,18 @@
 
 #include "platform/afx/afx_string.h"
 
-int AfxWinMain(int argc, char** argv);
+// What the program tells the framework's entry about its command line: the text of
+// --help, and the button of the main window's view that --next clicks in the running copy.
+struct AfxCommandOptions {
+    const char* pszUsage;
+    UINT nIDNextButton;
+};
+
+// The entry. A command line of only --help, --version or --next is answered here without a
+// display (exit 0, or 1 with a message on standard error); any other is the program's own.
+// Where no display can be opened and none is needed, it says so and returns 1 before the
+// previous-instance test, so that it holds nothing another copy would wait for.
+int AfxWinMain(int argc, char** argv, const AfxCommandOptions& options);
 
 // The two halves of a run of the current application, for the entry and for tests that run
 // an application in-process. Start: records the launch parameters (AfxWinInit), lets
@@ -15,11 +26,16 @@ BOOL AfxWinStartInstance(HINSTANCE hPrevInstance, LPCSTR lpCmdLine, int nCmdShow
 int AfxWinRunInstance(BOOL bStarted);
 
 // The command line of a launch: the arguments after the program's name joined by blanks,
-// each one that names an existing host file or folder given in its drive-letter form, the
-// others in code page 932.
+// each one that names an existing host file or folder (a leading "~/" meaning the home
+// folder, as in a shell) given in its drive-letter form, the others in code page 932.
 CString AfxCommandLineOf(int argc, char** argv);
 
 // While enabled, SIGTERM, SIGINT, SIGHUP and the end of the desktop session close the main
 // window as its Close does (one that came earlier in the start-up does so once the loop runs); while a modal dialog or message box is open they end the message loops
 // instead, and the main window goes when the run is over.
 void AfxHandleTerminationRequests(BOOL bEnable);
+
+// While enabled, `--next` from outside (over the session bus, see next_request.h) clicks the
+// button nIDButton of the main window's active view, from the message loop. FALSE when it
+// cannot be served: no session bus, or another process holds the name.
+BOOL AfxServeNextRequests(UINT nIDButton, BOOL bEnable);

@@ -79,4 +79,22 @@ TEST(ProgramEnd, OddFilesAtStartHoldNothingUpBeforeTheEndingSignal) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
+TEST(ProgramEnd, WithNoDisplayAndThePictureFileDesktopAskedForTheProgramRuns) {
+    ASSERT_NE(std::getenv("VELMORA_EXECUTABLE"), nullptr) << "the build names the program";
+    test::TempHost host;
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    const std::string platform = std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
+    ::unsetenv("QT_QPA_PLATFORM");
+    ::setenv("VELMORA_DESKTOP", "picture-file", 1);
+    host.writeFile("home/A.VM", velmora_test::listFile({"C:\\WALL\\sea.bmp"}, "\\WALL", 'C', 0));
+    const int status = runWithSignalPending(SIGTERM, host.home() + "/A.VM");
+    ::unsetenv("VELMORA_DESKTOP");
+    if (!platform.empty()) ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+    ASSERT_NE(status, -1) << "the program did not end";
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+    EXPECT_EQ(host.readFile("config/velmora/VELMORA.INI"), "[Recent File List]\r\nFile1=C:\\A.VM\r\n")
+        << "it started, opened the list and ended through its exit step";
+}
+
 }  // namespace

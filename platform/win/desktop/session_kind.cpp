@@ -60,6 +60,7 @@ std::optional<SessionKind> known(const Environment& environment, const std::stri
 }  // namespace
 
 SessionKind detectSession(const Environment& environment) {
+    if (environment(kDesktopSetting) == kPictureFileDesktop) return SessionKind::PictureFile;
     const bool x11 = isSet(environment, "DISPLAY");
     const bool wayland = isSet(environment, "WAYLAND_DISPLAY");
     if (!x11 && !wayland) return SessionKind::PictureFile;

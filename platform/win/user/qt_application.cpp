@@ -6,6 +6,7 @@
 #include "platform/win/host/qt_text.h"
 #include "platform/win/user/controls/controls.h"
 #include "platform/win/user/dialog_font.h"
+#include "platform/win/user/display_probe.h"
 #include "platform/win/user/message_queue.h"
 #include "platform/win/user/qt_windows.h"
 #include "platform/win/user/window_object.h"
@@ -119,15 +120,21 @@ private:
     }
 };
 
-}  // namespace
-
-bool hasDisplay() {
-    auto set = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value != nullptr && *value != '\0';
-    };
-    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+// Where QT_QPA_PLATFORM leaves the choice to Qt, the display that opened: Qt would try X
+// first outside a Wayland session and abort when it is not there. With none (the entry lets
+// that through only when the picture-file desktop was asked for) the program still runs, on
+// the offscreen platform, and its desktop is the picture file.
+void choosePlatform() {
+    if (std::getenv("QT_QPA_PLATFORM") != nullptr) return;
+    const DisplayProbe& displays = probeDisplays();
+    if (!displays.x11 && !displays.wayland) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    } else if (!displays.x11) {
+        setenv("QT_QPA_PLATFORM", "wayland", 1);
+    }
 }
+
+}  // namespace
 
 void initHost(int& argc, char** argv) {
     if (QApplication::instance()) return;
@@ -136,9 +143,7 @@ void initHost(int& argc, char** argv) {
     // they stay resident after the change; held at 1 MiB, every picture has a mapping of its
     // own that goes back to the system when it is freed.
     mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
-    // With no display at all the program still runs, on the offscreen platform, and its
-    // desktop is the picture file.
-    if (!hasDisplay() && std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    choosePlatform();
     // Windows draws a program's menu bar in its window, and the window's size arithmetic
     // counts it there; asked for a desktop-wide menu bar instead, Qt would also reach for
     // the session bus (starting one where there is none) before the first window shows.

@@ -14,11 +14,9 @@ class QMenuBar;
 namespace user {
 
 // Creates the Qt application (once) and chooses the dialog font; called by the framework's
-// entry and by the test main before any window exists. Without a display (no DISPLAY and
-// no WAYLAND_DISPLAY) it runs on Qt's offscreen platform.
+// entry and by the test main before any window exists. Where neither an X nor a Wayland
+// display opens it runs on Qt's offscreen platform (display_probe.h).
 void initHost(int& argc, char** argv);
-// True when DISPLAY or WAYLAND_DISPLAY names a display.
-bool hasDisplay();
 
 // Makes the widget of a new window of a class. `parent` is the client widget of the parent
 // window (nullptr for a top-level window). The widget belongs to the window from then on.

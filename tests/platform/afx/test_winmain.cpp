@@ -1,5 +1,6 @@
 // The framework's entry: the command line made from the arguments (existing host paths in
-// their drive-letter form), and SIGTERM and SIGINT closing the main window as Close does.
+// their drive-letter form), the options answered only when alone on it, and SIGTERM and
+// SIGINT closing the main window as Close does.
 #include "platform/afx/winmain.h"
 
 #include "tests/support/framework_app.h"
@@ -48,6 +49,9 @@ TEST_F(WinMainTest, TheArgumentsAreJoinedAndExistingPathsTakeTheirDriveLetterFor
         {{"lists"}, "C:\\lists"},
         {{"./lists/../lists/a.vm"}, "C:\\lists\\a.vm"},
         {{"missing.vm"}, "missing.vm"},
+        {{"~/lists/a.vm"}, "C:\\lists\\a.vm"},
+        {{"~/missing.vm"}, "~/missing.vm"},
+        {{"~lists/a.vm"}, "~lists/a.vm"},
         {{"C:\\LISTS\\A.VM"}, "C:\\LISTS\\A.VM"},
         {{"my", "list.vm"}, "my list.vm"},
         {{"壁紙/b.vm"}, "C:\\壁紙\\b.vm"_sj},
@@ -73,10 +77,21 @@ public:
         return TRUE;
     }
 
-    std::string cmdLine;
+    std::string cmdLine = "<not started>";
     HINSTANCE previous = nullptr;
     int cmdShow = 0;
 };
+
+const AfxCommandOptions kOptions{"Usage: test [FILE]\n", IDC_TEST_BUTTON};
+
+// Runs the entry on these arguments after the program's name; its exit code.
+int runEntry(std::vector<std::string> args) {
+    args.insert(args.begin(), "velmora");
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    return AfxWinMain(static_cast<int>(args.size()), argv.data(), kOptions);
+}
 
 TEST_F(WinMainTest, TheEntryRunsTheApplicationFromItsArgumentsToItsExitCode) {
     makeFile("lists/a.vm");
@@ -85,11 +100,52 @@ TEST_F(WinMainTest, TheEntryRunsTheApplicationFromItsArgumentsToItsExitCode) {
     std::string program = "velmora";
     std::string arg = "lists/a.vm";
     char* argv[] = {program.data(), arg.data(), nullptr};
-    EXPECT_EQ(AfxWinMain(2, argv), 4);
+    EXPECT_EQ(AfxWinMain(2, argv, kOptions), 4);
     EXPECT_EQ(launched.cmdLine, "C:\\lists\\a.vm");
     EXPECT_EQ(launched.previous, nullptr) << "no other copy runs";
     EXPECT_EQ(launched.cmdShow, SW_SHOWNORMAL);
     EXPECT_EQ(launched.m_pMainWnd, nullptr) << "the window left by the quit is gone";
+}
+
+struct OptionCase {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string out;  // what the entry printed on standard output
+};
+
+// --next ends its process when it is done; tests/app runs it as a program.
+TEST_F(WinMainTest, AnOptionAloneIsAnsweredWithoutStartingTheApplication) {
+    ResourceSet versioned = resources();
+    versioned.version.strings = {{"FileVersion", "9.9"}, {"ProductName", "TESTPROG"}, {"ProductVersion", "2.03"}};
+    useResources(&versioned);
+    const OptionCase cases[] = {
+        {{"--help"}, 0, "Usage: test [FILE]\n"},
+        {{"--version"}, 0, "TESTPROG 2.03\n"},
+    };
+    for (const OptionCase& c : cases) {
+        CLaunchedApp launched;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(runEntry(c.args), c.exitCode) << c.args.front();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.out) << c.args.front();
+        EXPECT_EQ(launched.cmdLine, "<not started>") << c.args.front();
+    }
+}
+
+TEST_F(WinMainTest, AnOptionWithAnythingBesideItOrSpelledOtherwiseIsAListFileName) {
+    CTestDoc::open = CTestDoc::Open::ReadsAll;
+    const CommandLineCase cases[] = {
+        {{"--help", "me"}, "--help me"},
+        {{"--next", "--next"}, "--next --next"},
+        {{"x", "--version"}, "x --version"},
+        {{"--HELP"}, "--HELP"},
+        {{"-version"}, "-version"},
+        {{"--nextwallpaper"}, "--nextwallpaper"},
+    };
+    for (const CommandLineCase& c : cases) {
+        CLaunchedApp launched;
+        EXPECT_EQ(runEntry(c.args), 4) << c.cmdLine;
+        EXPECT_EQ(launched.cmdLine, c.cmdLine);
+    }
 }
 
 TEST_F(WinMainTest, TerminationSignalsCloseTheMainWindowAsCloseDoes) {

@@ -1,5 +1,6 @@
 // Installing Velmora with cmake --install puts a desktop program in place: the binary, its
-// desktop entry, the .vm list type, the icon at its sizes and the man page.
+// desktop entry with the "Next wallpaper" action, the .vm list type, the icon at its sizes,
+// the AppStream metainfo, the compressed man page and the package's documents.
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -25,15 +26,15 @@ std::string text(const fs::path& path) {
     return content.str();
 }
 
-// The keys of a desktop entry's [Desktop Entry] group.
-std::map<std::string, std::string> desktopEntry(const fs::path& path) {
+// The keys of a group of a desktop entry, [Desktop Entry] unless another is named.
+std::map<std::string, std::string> desktopEntry(const fs::path& path, const std::string& group = "[Desktop Entry]") {
     std::map<std::string, std::string> keys;
     std::istringstream lines(text(path));
     bool inGroup = false;
     for (std::string line; std::getline(lines, line);) {
         if (line.empty() || line[0] == '#') continue;
         if (line[0] == '[') {
-            inGroup = line == "[Desktop Entry]";
+            inGroup = line == group;
             continue;
         }
         const auto equals = line.find('=');
@@ -68,6 +69,10 @@ TEST_F(InstallTest, PutsTheProgramAndItsDesktopFilesInPlace) {
     EXPECT_EQ(entry.at("Exec"), "velmora %f");
     EXPECT_EQ(entry.at("Icon"), "velmora");
     EXPECT_EQ(entry.at("MimeType"), "application/x-velmora-list;");
+    EXPECT_EQ(entry.at("Actions"), "Next;");
+    const auto next = desktopEntry(prefix / "share/applications/velmora.desktop", "[Desktop Action Next]");
+    EXPECT_EQ(next.at("Name"), "Next wallpaper");
+    EXPECT_EQ(next.at("Exec"), "velmora --next");
     EXPECT_FALSE(entry.at("Comment").empty());
     // The Japanese comment is UTF-8 text of its own, not the English one again.
     const QString japanese = QString::fromStdString(entry.at("Comment[ja]"));
@@ -79,9 +84,20 @@ TEST_F(InstallTest, PutsTheProgramAndItsDesktopFilesInPlace) {
         EXPECT_EQ(icon.size(), QSize(size, size)) << sized;
     }
 
-    const std::string manual = text(prefix / "share/man/man1/velmora.1");
-    for (const char* place : {"VELMORA.INI", "WIN.INI", "dosdevices", ".cache/velmora", ".config/velmora"})
-        EXPECT_NE(manual.find(place), std::string::npos) << place;
+    const CommandResult unpacked = makeProcessRunner(20s)->run({"gzip", "-dc", (prefix / "share/man/man1/velmora.1.gz").string()});
+    ASSERT_TRUE(unpacked.succeeded());
+    const std::string& manual = unpacked.output;
+    for (const char* part : {"VELMORA.INI", "WIN.INI", "dosdevices", ".cache/velmora", ".config/velmora", ".SH OPTIONS",
+                             ".SH FILES", ".SH EXIT STATUS", "\\-\\-next", "VELMORA_DESKTOP=picture\\-file"})
+        EXPECT_NE(manual.find(part), std::string::npos) << part;
+
+    const std::string metainfo = text(prefix / "share/metainfo/org.velmora.Velmora.metainfo.xml");
+    for (const char* part : {"<id>org.velmora.Velmora</id>", "<launchable type=\"desktop-id\">velmora.desktop</launchable>",
+                             "<binary>velmora</binary>", "<mediatype>application/x-velmora-list</mediatype>",
+                             "/docs/screens/main-window-1x.png</image>"})
+        EXPECT_NE(metainfo.find(part), std::string::npos) << part;
+    for (const char* document : {"copyright", "changelog.gz"})
+        EXPECT_TRUE(fs::is_regular_file(prefix / "share/doc/velmora" / document)) << document;
 }
 
 TEST_F(InstallTest, AFileManagerKnowsAListFileByItsName) {

@@ -2,9 +2,6 @@
 // for xfconf served from a thread of its own.
 #include "platform/win/desktop/session_bus.h"
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -20,53 +17,13 @@
 #include "platform/win/desktop/xfce_desktop.h"
 
 #include "desktop_fixture.h"
+#include "tests/support/private_bus.h"
 
 namespace desktop::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-// A private bus daemon; its address comes back on a pipe once it listens.
-class PrivateBus {
-public:
-    PrivateBus() {
-        int ready[2];
-        if (::pipe(ready) != 0) return;
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::close(ready[0]);
-            const std::string printAddress = "--print-address=" + std::to_string(ready[1]);
-            ::execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", "--nopidfile", printAddress.c_str(),
-                     static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(ready[1]);
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
-        while (m_address.find('\n') == std::string::npos) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            pollfd poller{ready[0], POLLIN, 0};
-            if (left.count() <= 0 || ::poll(&poller, 1, int(left.count())) <= 0) break;
-            char chunk[256];
-            const ssize_t n = ::read(ready[0], chunk, sizeof chunk);
-            if (n <= 0) break;
-            m_address.append(chunk, std::size_t(n));
-        }
-        ::close(ready[0]);
-        const auto end = m_address.find('\n');
-        m_address = end == std::string::npos ? std::string() : m_address.substr(0, end);
-    }
-    ~PrivateBus() {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-    const std::string& address() const { return m_address; }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_address;
-};
+using ::test::PrivateBus;
 
 // What xfconf keeps, as far as the test needs it.
 class FakeXfconf : public QObject, protected QDBusContext {

@@ -59,7 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
         SessionCase{"SessionDesktop", {{X, ":0"}, {"XDG_SESSION_DESKTOP", "lxqt"}}, K::Lxqt},
         SessionCase{"BareX", {{X, ":0"}}, K::X11Root},
         SessionCase{"UnknownWindowManager", {{X, ":0"}, {D, "i3"}, {"DESKTOP_SESSION", "i3"}}, K::X11Root},
-        SessionCase{"UnknownWaylandCompositor", {{W, "wayland-0"}, {X, ":0"}, {D, "niri"}}, K::PictureFile}),
+        SessionCase{"UnknownWaylandCompositor", {{W, "wayland-0"}, {X, ":0"}, {D, "niri"}}, K::PictureFile},
+        SessionCase{"PictureFileAsked", {{X, ":0"}, {D, "XFCE"}, {"VELMORA_DESKTOP", "picture-file"}}, K::PictureFile},
+        SessionCase{"PictureFileAskedNoDisplay", {{"VELMORA_DESKTOP", "picture-file"}}, K::PictureFile},
+        SessionCase{"OtherDesktopSettingIsNotAsked", {{X, ":0"}, {D, "XFCE"}, {"VELMORA_DESKTOP", "file"}}, K::Xfce}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProcessEnvironment, ReadsTheRealEnvironment) {
