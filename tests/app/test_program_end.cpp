@@ -1,6 +1,7 @@
 // The program itself, run as a person starts it: an ending signal that is already there when
 // the program is loaded (a launcher that held it back, or a signal in the very first moment)
-// still ends the run through its exit step, which records the list opened at start-up.
+// still ends the run through its exit step, which records the list opened at start-up; with
+// no display at all it runs so only when the picture-file desktop was asked for.
 #include "tests/app/velmora_fixture.h"
 #include "tests/support/temp_host.h"
 
