@@ -112,9 +112,10 @@ void showPlace(HWND dialog, const FileDialog& d) {
     SetDlgItemText(dialog, edt1, d.pattern.c_str());
 }
 
-void tell(HWND dialog, const FileDialog& d, const std::string& path, const char* what, UINT type = MB_OK) {
+// The dialog's warnings name the file in upper case, under the dialog's title.
+void tell(HWND dialog, const FileDialog& d, const std::string& path, const char* what) {
     std::string text = upperCase(path) + what;
-    MessageBox(dialog, text.c_str(), d.title.c_str(), type | MB_ICONEXCLAMATION);
+    MessageBox(dialog, text.c_str(), d.title.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 const char* const kFileMissing = "\nファイルが見つかりません。\nファイル名を確認してください。"_sj;
