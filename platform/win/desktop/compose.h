@@ -6,19 +6,13 @@
 #include <vector>
 
 #include "platform/win/desktop/desktop.h"
+#include "platform/win/desktop/monitor.h"
 
 namespace desktop {
 
 // The desktop colour of Windows 3.1's default scheme (192, 192, 192), around a centred wallpaper.
 inline constexpr std::uint32_t kDesktopColour = 0xFFC0C0C0;
 
-// A monitor's place on the desktop, in pixels.
-struct Area {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
 
 // The desktop of width × height pixels with the picture on it, drawn a row at a time into a
 // destination that takes rows (an image sent to the X server in strips, a PNG file), so that

@@ -21,16 +21,17 @@ bool refused(const std::string& answer) {
 
 }  // namespace
 
-std::vector<HyprMonitor> parseHyprMonitors(const std::string& json) {
-    std::vector<HyprMonitor> monitors;
+std::vector<Monitor> parseHyprMonitors(const std::string& json) {
+    std::vector<Monitor> monitors;
     const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(json));
     for (const auto& entry : document.array()) {
         const QJsonObject monitor = entry.toObject();
-        HyprMonitor found{monitor.value(QStringLiteral("name")).toString().toStdString(),
-                          monitor.value(QStringLiteral("width")).toInt(), monitor.value(QStringLiteral("height")).toInt()};
         // A monitor turned by a quarter (transforms 1, 3, 5, 7) shows its mode on its side.
-        if (monitor.value(QStringLiteral("transform")).toInt() % 2 == 1) std::swap(found.width, found.height);
-        if (!found.name.empty() && found.width > 0 && found.height > 0) monitors.push_back(std::move(found));
+        auto found = monitorShowingMode(monitor.value(QStringLiteral("name")).toString().toStdString(),
+                                        monitor.value(QStringLiteral("width")).toInt(),
+                                        monitor.value(QStringLiteral("height")).toInt(),
+                                        monitor.value(QStringLiteral("transform")).toInt() % 2 == 1);
+        if (found) monitors.push_back(std::move(*found));
     }
     return monitors;
 }
@@ -52,9 +53,9 @@ bool HyprlandDesktop::setWallpaper(const gdi::Picture& picture, Placement placem
     if (monitors.empty()) return false;
 
     auto change = m_store.begin();
-    return change.showOnEach(monitors, [&](const HyprMonitor& monitor) {
+    return change.showOnEach(monitors, [&](const Monitor& monitor) {
         // At the monitor's own size "cover" shows the composed picture pixel for pixel.
-        const auto path = change.add(DesktopRows(picture, placement, monitor.width, monitor.height));
+        const auto path = change.add(DesktopRows(picture, placement, monitor.area.width, monitor.area.height));
         return path && setMonitor(monitor.name, *path, "cover");
     });
 }

@@ -13,14 +13,8 @@
 
 namespace desktop {
 
-struct HyprMonitor {
-    std::string name;
-    int width = 0;  // in pixels, as the monitor shows them
-    int height = 0;
-};
-
 // The monitors in hyprctl's JSON answer; empty when it cannot be read.
-std::vector<HyprMonitor> parseHyprMonitors(const std::string& json);
+std::vector<Monitor> parseHyprMonitors(const std::string& json);
 
 class HyprlandDesktop final : public Desktop {
 public:

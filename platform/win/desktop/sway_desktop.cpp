@@ -28,21 +28,18 @@ std::string colourText(std::uint32_t colour) {
 
 }  // namespace
 
-std::vector<SwayOutput> parseSwayOutputs(const std::string& json) {
-    std::vector<SwayOutput> outputs;
+std::vector<Monitor> parseSwayOutputs(const std::string& json) {
+    std::vector<Monitor> outputs;
     const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(json));
     for (const auto& entry : document.array()) {
         const QJsonObject output = entry.toObject();
         const QJsonObject mode = output.value(QStringLiteral("current_mode")).toObject();
-        SwayOutput found{output.value(QStringLiteral("name")).toString().toStdString(),
-                         mode.value(QStringLiteral("width")).toInt(), mode.value(QStringLiteral("height")).toInt()};
         // An output turned by a quarter ("90", "flipped-270", ...) shows its mode on its side.
         const QString transform = output.value(QStringLiteral("transform")).toString();
-        if (transform.endsWith(QLatin1String("90")) || transform.endsWith(QLatin1String("270")))
-            std::swap(found.width, found.height);
-        if (output.value(QStringLiteral("active")).toBool() && !found.name.empty() && found.width > 0 &&
-            found.height > 0)
-            outputs.push_back(std::move(found));
+        auto found = monitorShowingMode(output.value(QStringLiteral("name")).toString().toStdString(),
+                                        mode.value(QStringLiteral("width")).toInt(), mode.value(QStringLiteral("height")).toInt(),
+                                        transform.endsWith(QLatin1String("90")) || transform.endsWith(QLatin1String("270")));
+        if (found && output.value(QStringLiteral("active")).toBool()) outputs.push_back(std::move(*found));
     }
     return outputs;
 }
@@ -62,12 +59,12 @@ SwayDesktop::SwayDesktop(std::unique_ptr<SwayIpc> ipc, PictureStore store)
     : m_ipc(std::move(ipc)), m_store(std::move(store)) {}
 
 bool SwayDesktop::setWallpaper(const gdi::Picture& picture, Placement placement) {
-    std::vector<SwayOutput> outputs;
+    std::vector<Monitor> outputs;
     if (placement == Placement::Centred) {
         const auto listed = m_ipc->getOutputs();
         if (!listed || (outputs = parseSwayOutputs(*listed)).empty()) return false;
     } else {
-        outputs.push_back({"*", 0, 0});
+        outputs.push_back({"*"});
     }
     auto change = m_store.begin();
     // Centred, each output gets the desktop composed at its size, which swaybg centres
@@ -75,7 +72,7 @@ bool SwayDesktop::setWallpaper(const gdi::Picture& picture, Placement placement)
     std::string commands;
     for (const auto& output : outputs) {
         const auto path = placement == Placement::Centred
-                              ? change.add(DesktopRows(picture, Placement::Centred, output.width, output.height))
+                              ? change.add(DesktopRows(picture, Placement::Centred, output.area.width, output.area.height))
                               : change.add(picture);
         if (!path) return false;
         const auto command = swayBackgroundCommand(output.name, *path, placement);

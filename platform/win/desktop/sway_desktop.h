@@ -15,14 +15,8 @@
 
 namespace desktop {
 
-struct SwayOutput {
-    std::string name;
-    int width = 0;  // in pixels, as the output shows them
-    int height = 0;
-};
-
 // The active outputs in GET_OUTPUTS' JSON answer; empty when it cannot be read.
-std::vector<SwayOutput> parseSwayOutputs(const std::string& json);
+std::vector<Monitor> parseSwayOutputs(const std::string& json);
 
 // The command that gives the output ("*": every output) the picture, centred on the desktop
 // colour or tiled; nullopt for a name or path that sway's command language cannot quote.

@@ -5,8 +5,8 @@
 
 namespace desktop {
 
-std::vector<X11Monitor> x11Monitors(Display* display, unsigned long root) {
-    std::vector<X11Monitor> monitors;
+std::vector<Monitor> x11Monitors(Display* display, unsigned long root) {
+    std::vector<Monitor> monitors;
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
     // Monitors came with RandR 1.5.
     if (!XRRQueryExtension(display, &eventBase, &errorBase) || !XRRQueryVersion(display, &major, &minor) ||
@@ -16,7 +16,7 @@ std::vector<X11Monitor> x11Monitors(Display* display, unsigned long root) {
     XRRMonitorInfo* found = XRRGetMonitors(display, root, True, &count);
     if (!found) return monitors;
     for (int i = 0; i < count; ++i) {
-        X11Monitor monitor;
+        Monitor monitor;
         if (char* name = XGetAtomName(display, found[i].name)) {
             monitor.name = name;
             XFree(name);

@@ -6,20 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/desktop/compose.h"
+#include "platform/win/desktop/monitor.h"
 
 struct _XDisplay;  // Xlib's Display, kept out of this header with its macros
 
 namespace desktop {
 
-struct X11Monitor {
-    std::string name;  // "HDMI-1", "eDP-1", ...
-    Area area;
-    bool primary = false;
-};
-
 // The active monitors on the root window; empty when the server has no RandR monitors.
-std::vector<X11Monitor> x11Monitors(_XDisplay* display, unsigned long root);
+std::vector<Monitor> x11Monitors(_XDisplay* display, unsigned long root);
 // The names of the monitors of $DISPLAY's default screen; empty without a display.
 std::vector<std::string> x11MonitorNames();
 // Where the monitors of $DISPLAY's default screen lie on it (the whole screen, when the

@@ -41,11 +41,11 @@ TEST(HyprMonitors, ReadsNamesAndSizesTurnedByTheTransform) {
     const auto monitors = parseHyprMonitors(kTwoMonitors);
     ASSERT_EQ(monitors.size(), 2u);
     EXPECT_EQ(monitors[0].name, "DP-1");
-    EXPECT_EQ(monitors[0].width, 40);
-    EXPECT_EQ(monitors[0].height, 20);
+    EXPECT_EQ(monitors[0].area.width, 40);
+    EXPECT_EQ(monitors[0].area.height, 20);
     EXPECT_EQ(monitors[1].name, "HDMI-A-1");
-    EXPECT_EQ(monitors[1].width, 16);
-    EXPECT_EQ(monitors[1].height, 30);
+    EXPECT_EQ(monitors[1].area.width, 16);
+    EXPECT_EQ(monitors[1].area.height, 30);
     EXPECT_TRUE(parseHyprMonitors("not json").empty());
     EXPECT_TRUE(parseHyprMonitors(R"([{"name": "", "width": 1, "height": 1}, {"name": "X", "width": 0}])").empty());
 }

@@ -101,9 +101,9 @@ TEST(SwayOutputs, AreReadWithTheirSizeAsShown) {
     const auto outputs = parseSwayOutputs(kOutputs);
     ASSERT_EQ(outputs.size(), 2u);
     EXPECT_EQ(outputs[0].name, "HDMI-A-1");
-    EXPECT_EQ(std::make_pair(outputs[0].width, outputs[0].height), std::make_pair(7, 4));
+    EXPECT_EQ(std::make_pair(outputs[0].area.width, outputs[0].area.height), std::make_pair(7, 4));
     EXPECT_EQ(outputs[1].name, "eDP-1");
-    EXPECT_EQ(std::make_pair(outputs[1].width, outputs[1].height), std::make_pair(5, 6));
+    EXPECT_EQ(std::make_pair(outputs[1].area.width, outputs[1].area.height), std::make_pair(5, 6));
     EXPECT_TRUE(parseSwayOutputs("garbage").empty());
     EXPECT_TRUE(parseSwayOutputs(R"([{"name": "X", "active": true}])").empty());
 }
