@@ -23,12 +23,6 @@ std::map<std::uintptr_t, std::unique_ptr<MenuObject>>& menus() {
 std::uintptr_t g_nextMenu = 1;
 
 HMENU newMenu() {
-    // A window created with a menu handle gets its bar as SetMenu gives it one.
-    static const bool attacherInstalled = [] {
-        setMenuAttacher([](HWND hwnd, HMENU menu) { SetMenu(hwnd, menu); });
-        return true;
-    }();
-    (void)attacherInstalled;
     std::uintptr_t handle = g_nextMenu++;
     menus().emplace(handle, std::make_unique<MenuObject>());
     return reinterpret_cast<HMENU>(handle);

@@ -2,7 +2,6 @@
 
 #include "platform/win/text/cp932.h"
 #include "platform/win/user/accel.h"
-#include "platform/win/user/controls/controls.h"
 #include "platform/win/user/dialog.h"
 #include "platform/win/user/menu.h"
 
@@ -95,8 +94,6 @@ QImage pictureOf(const IconResource& icon) {
 void setProgramResources(const ResourceSet* resources) {
     g_resources = resources;
     loadedIcons().clear();
-    // An SS_ICON static names its icon by its text, "#2" for icon 2.
-    setStaticIconLoader([](HINSTANCE hInstance, LPCSTR name) { return iconOf(LoadIcon(hInstance, name)); });
 }
 
 const ResourceSet* programResources() { return g_resources; }

@@ -4,6 +4,7 @@
 
 #include "platform/win/host/qt_text.h"
 #include "platform/win/user/dialog.h"
+#include "platform/win/user/menu.h"
 #include "platform/win/user/message_queue.h"
 #include "platform/win/user/resources.h"
 #include "platform/win/user/timer_queue.h"
@@ -27,7 +28,6 @@ std::vector<HWND> g_topLevels;  // in creation order
 std::unordered_map<const QWidget*, HWND> g_widgetOwners;
 std::uintptr_t g_nextHandle = 0x1000;
 std::function<void(HWND)> g_createHook;
-void (*g_menuAttacher)(HWND, HMENU) = nullptr;
 int g_cascade = 0;
 
 std::uintptr_t key(HWND hwnd) { return reinterpret_cast<std::uintptr_t>(hwnd); }
@@ -151,8 +151,6 @@ int windowCount() { return static_cast<int>(g_windows.size()); }
 
 void hookWindowCreate(std::function<void(HWND)> hook) { g_createHook = std::move(hook); }
 
-void setMenuAttacher(void (*attach)(HWND, HMENU)) { g_menuAttacher = attach; }
-
 QWidget* widgetOf(HWND hwnd) {
     Window* w = findWindow(hwnd);
     return w ? w->widget.data() : nullptr;
@@ -215,7 +213,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     user::applyEnabled(w);
 
     if (auto hook = std::exchange(user::g_createHook, nullptr)) hook(hwnd);
-    if (w.menu && user::g_menuAttacher) user::g_menuAttacher(hwnd, w.menu);
+    // A window created with a menu handle gets its bar as SetMenu gives it one.
+    if (w.menu) SetMenu(hwnd, w.menu);
     // The class icon is the window's icon, in its title bar and while it is minimised.
     if (!w.isChild() && cls->wc.hIcon) user::setWindowIcon(hwnd, user::iconOf(cls->wc.hIcon));
     if (!SendMessage(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs)) ||

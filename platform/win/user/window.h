@@ -156,9 +156,6 @@ bool handlingPostedMessage();
 // its procedure sees WM_NCCREATE: the framework subclasses its windows there.
 void hookWindowCreate(std::function<void(HWND)> hook);
 
-// Gives a top-level window created with a menu handle its menu bar; the menus install it.
-void setMenuAttacher(void (*attach)(HWND hwnd, HMENU menu));
-
 // Throws away posted messages and a pending quit, so that a test starts with an empty queue.
 void resetQueueForTesting();
 

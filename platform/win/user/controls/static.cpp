@@ -5,6 +5,7 @@
 #include "platform/win/user/controls/control_messages.h"
 #include "platform/win/user/controls/control_support.h"
 #include "platform/win/user/controls/controls.h"
+#include "platform/win/user/resources.h"
 #include "platform/win/user/window.h"
 
 #include <QIcon>
@@ -12,16 +13,9 @@
 #include <QPainter>
 #include <QStyle>
 
-#include <utility>
-
 namespace user {
 
 namespace {
-
-StaticIconLoader& iconLoader() {
-    static StaticIconLoader loader;
-    return loader;
-}
 
 struct StaticType {
     Qt::Alignment alignment;
@@ -62,9 +56,10 @@ private:
     bool m_prefix;
 };
 
-// An icon static takes the size of its icon, whatever size it was created with.
+// An icon static shows the icon its text names ("#2" is icon 2 of the instance), at the
+// size of an icon whatever size it was created with; none when there is no such icon.
 void showIcon(QLabel* label, HINSTANCE instance, LPCSTR name) {
-    QIcon icon = iconLoader() ? iconLoader()(instance, name) : QIcon();
+    QIcon icon = iconOf(LoadIcon(instance, name));
     QSize size(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
     label->setPixmap(icon.pixmap(size));
     label->setFixedSize(size);
@@ -108,10 +103,6 @@ QWidget* createStatic(HWND hwnd, const CREATESTRUCT& cs, QWidget* parent) {
 }
 
 }  // namespace
-
-void setStaticIconLoader(StaticIconLoader loader) {
-    iconLoader() = std::move(loader);
-}
 
 const ControlClass kStaticClass = {"STATIC", StaticWndProc, createStatic};
 

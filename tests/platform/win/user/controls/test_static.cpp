@@ -1,14 +1,13 @@
 // Statics: text shown converted and aligned by style, SetWindowText, and icon statics that
-// show the icon their text names through the loader hook, at the size of an icon.
+// show the icon their text names from the program's resources, at the size of an icon.
 #include "platform/win/text/sjis_literal.h"
 #include "platform/win/user/controls/control_messages.h"
 #include "platform/win/user/controls/controls.h"
+#include "platform/win/user/resources.h"
 #include "platform/win/user/window.h"
 #include "tests/support/control_fixture.h"
 
-#include <QIcon>
 #include <QLabel>
-#include <QPixmap>
 
 #include <string>
 #include <vector>
@@ -17,10 +16,16 @@ namespace {
 
 using namespace testing_support;
 
+// An icon of one colour, 32 pixels square.
+IconResource plainIcon(DWORD colour) {
+    static const std::string row(32, '0');
+    return {32, 32, {colour}, std::vector<LPCSTR>(32, row.c_str())};
+}
+
 class StaticTest : public ControlFixture {
 protected:
     void TearDown() override {
-        user::setStaticIconLoader(nullptr);
+        user::setProgramResources(nullptr);
         ControlFixture::TearDown();
     }
     QLabel* label(HWND control) const { return widget<QLabel>(control); }
@@ -57,15 +62,9 @@ TEST_F(StaticTest, SetWindowTextChangesWhatItShows) {
 }
 
 TEST_F(StaticTest, AnIconStaticShowsTheIconItsTextNames) {
-    std::vector<std::string> asked;
-    user::setStaticIconLoader([&asked](HINSTANCE, LPCSTR name) {
-        asked.emplace_back(name);
-        QPixmap red(32, 32);
-        red.fill(Qt::red);
-        return QIcon(red);
-    });
+    static const ResourceSet resources{.icons = {{3, plainIcon(0x0000FF)}, {2, plainIcon(0xFF0000)}}};
+    user::setProgramResources(&resources);
     HWND h = create("STATIC", "#2", SS_ICON, -1, 10, 10, 20, 20);
-    EXPECT_EQ(asked, (std::vector<std::string>{"#2"}));
     ASSERT_FALSE(label(h)->pixmap().isNull());
     EXPECT_EQ(label(h)->pixmap().toImage().pixelColor(5, 5), QColor(Qt::red));
     RECT r;
@@ -74,8 +73,10 @@ TEST_F(StaticTest, AnIconStaticShowsTheIconItsTextNames) {
     EXPECT_EQ(r.bottom - r.top, GetSystemMetrics(SM_CYICON));
 }
 
-TEST_F(StaticTest, WithoutALoaderAnIconStaticStaysEmpty) {
-    HWND h = create("STATIC", "#2", SS_ICON, -1);
+TEST_F(StaticTest, AnIconStaticNamingNoIconStaysEmpty) {
+    static const ResourceSet resources{.icons = {{2, plainIcon(0xFF0000)}}};
+    user::setProgramResources(&resources);
+    HWND h = create("STATIC", "#4", SS_ICON, -1);
     EXPECT_TRUE(label(h)->pixmap().isNull());
     EXPECT_TRUE(label(h)->text().isEmpty());
 }
