@@ -88,7 +88,6 @@ const QString kPutAwayTimer = QStringLiteral("putAwayIcon");
 // desktop shows the window. (Such a desktop reports the window back as a normal one at once,
 // so the tries end only when the window is hidden or shown otherwise, or the place took it.)
 void putAwayIcon(HWND hwnd) {
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
     static const std::unique_ptr<desktop::IconPlace> place = desktop::makeSessionIconPlace();
     Window* w = findWindow(hwnd);
     if (!place || !w || !w->frame) return;
