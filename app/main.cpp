@@ -1,7 +1,9 @@
-// The process entry: hands the arguments to the framework, which runs the application object,
-// with what the command line offers beside a list file.
+// The process entry: the one application object, and the arguments, the resources and what
+// the command line offers beside a list file handed to the framework, which runs it.
+#include "app/velmora_app.h"
 #include "platform/afx/winmain.h"
 #include "res/resource.h"
+#include "res/velmora_resources.h"
 
 namespace {
 
@@ -23,4 +25,10 @@ constexpr char kUsage[] =
 
 }  // namespace
 
-int main(int argc, char** argv) { return AfxWinMain(argc, argv, AfxCommandOptions{kUsage, IDC_NEXT}); }
+// Constructed without a name, so the framework takes the application name from the string
+// table.
+CVelmoraApp theApp;
+
+int main(int argc, char** argv) {
+    return AfxWinMain(argc, argv, VelmoraResources(), AfxCommandOptions{kUsage, IDC_NEXT});
+}

@@ -19,10 +19,6 @@ BEGIN_MESSAGE_MAP(CVelmoraApp, CWinApp)
     ON_COMMAND(ID_FILE_OPEN, CWinApp::OnFileOpen)
 END_MESSAGE_MAP()
 
-// The one application object. Constructed without a name, so the framework takes the
-// application name from the string table.
-CVelmoraApp theApp;
-
 CVelmoraApp::CVelmoraApp() = default;
 
 CVelmoraApp::~CVelmoraApp() = default;

@@ -1,5 +1,5 @@
-// The program's module carries its resources: they are bound to it before the framework
-// starts, as the resource compiler's output is bound to an executable.
+// The program's resources under their ids, which the entry hands to the framework, as the
+// resource compiler's output is bound to an executable.
 #include "res/velmora_resources.h"
 
 #include "res/resource.h"
@@ -20,9 +20,3 @@ const ResourceSet& VelmoraResources() {
     };
     return resources;
 }
-
-namespace {
-
-const bool g_bound = (user::setProgramResources(&VelmoraResources()), true);
-
-}  // namespace

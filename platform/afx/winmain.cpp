@@ -157,7 +157,8 @@ BOOL AfxServeNextRequests(UINT nIDButton, BOOL bEnable) {
     return nextService() != nullptr;
 }
 
-int AfxWinMain(int argc, char** argv, const AfxCommandOptions& options) {
+int AfxWinMain(int argc, char** argv, const ResourceSet& resources, const AfxCommandOptions& options) {
+    user::setProgramResources(&resources);
     host::holdTerminationRequests();
     if (auto answered = answerOption(argc, argv, options)) return *answered;
     if (auto missing = user::missingDisplay()) {

@@ -1,8 +1,10 @@
-// The framework's process entry: records the launch parameters, runs the application
-// object's start-up and message loop, and returns the program's exit code.
+// The framework's process entry: takes the program's resources, records the launch
+// parameters, runs the application object's start-up and message loop, and returns the
+// program's exit code.
 #pragma once
 
 #include "platform/afx/afx_string.h"
+#include "platform/win/user/resources.h"
 
 // What the program tells the framework's entry about its command line: the text of
 // --help, and the button of the main window's view that --next clicks in the running copy.
@@ -11,11 +13,12 @@ struct AfxCommandOptions {
     UINT nIDNextButton;
 };
 
-// The entry. A command line of only --help, --version or --next is answered here without a
+// The entry. The program's resources are its module's, handed over before anything else,
+// as the loader gave a program its executable's resources. A command line of only --help, --version or --next is answered here without a
 // display (exit 0, or 1 with a message on standard error); any other is the program's own.
 // Where no display can be opened and none is needed, it says so and returns 1 before the
 // previous-instance test, so that it holds nothing another copy would wait for.
-int AfxWinMain(int argc, char** argv, const AfxCommandOptions& options);
+int AfxWinMain(int argc, char** argv, const ResourceSet& resources, const AfxCommandOptions& options);
 
 // The two halves of a run of the current application, for the entry and for tests that run
 // an application in-process. Start: records the launch parameters (AfxWinInit), lets

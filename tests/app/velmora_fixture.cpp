@@ -4,6 +4,7 @@
 #include "platform/win/kernel/profile.h"
 #include "platform/win/user/qt_windows.h"
 #include "res/resource.h"
+#include "res/velmora_resources.h"
 #include "tests/support/bitmap_files.h"
 
 #include <QWidget>
@@ -34,6 +35,7 @@ std::string listFile(const std::vector<std::string>& paths, const std::string& d
 
 void VelmoraTest::SetUp() {
     ProgramHarness::SetUp();
+    useResources(&VelmoraResources());
     ResetRandomSource();
 }
 

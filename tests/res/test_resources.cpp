@@ -189,12 +189,14 @@ TEST(ResourceScriptTest, TheStringTableHoldsEveryTextUnderItsId) {
     }
     for (const auto& [id, text] : table) EXPECT_TRUE(ids.count(id)) << "string " << id << " is not the program's";
 
-    // The program's module carries the table: the loader finds every text whole.
+    // Handed to the loader as the entry hands them over, every text comes back whole.
+    user::setProgramResources(&VelmoraResources());
     for (const auto& [id, text] : table) {
         char buf[512];
         EXPECT_EQ(LoadString(nullptr, id, buf, sizeof buf), static_cast<int>(text.size())) << "string " << id;
         EXPECT_EQ(std::string(buf), text) << "string " << id;
     }
+    user::setProgramResources(nullptr);
 }
 
 TEST(ResourceScriptTest, TheVersionBlockHoldsItsFixedPartAndStrings) {

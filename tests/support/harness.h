@@ -35,7 +35,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The resources the application runs with; by default those the program registered.
+    // The resources the application runs with, as the entry hands them over; none by default.
     void useResources(const ResourceSet* resources);
     // The next start runs as a second copy of the program.
     void startAsSecondCopy() { m_secondCopy = true; }

@@ -1,6 +1,6 @@
 // The framework's entry: the command line made from the arguments (existing host paths in
-// their drive-letter form), the options answered only when alone on it, and SIGTERM and
-// SIGINT closing the main window as Close does.
+// their drive-letter form), the resources it hands over, the options answered only when
+// alone on it, and SIGTERM and SIGINT closing the main window as Close does.
 #include "platform/afx/winmain.h"
 
 #include "tests/support/framework_app.h"
@@ -72,6 +72,7 @@ public:
         cmdLine = m_lpCmdLine;
         previous = m_hPrevInstance;
         cmdShow = m_nCmdShow;
+        appName = m_pszAppName;
         CTestApp::InitInstance();
         PostQuitMessage(4);
         return TRUE;
@@ -80,27 +81,31 @@ public:
     std::string cmdLine = "<not started>";
     HINSTANCE previous = nullptr;
     int cmdShow = 0;
+    std::string appName;
 };
 
 const AfxCommandOptions kOptions{"Usage: test [FILE]\n", IDC_TEST_BUTTON};
 
-// Runs the entry on these arguments after the program's name; its exit code.
-int runEntry(std::vector<std::string> args) {
+// Runs the entry on these arguments after the program's name, handing it these resources;
+// its exit code.
+int runEntry(std::vector<std::string> args, const ResourceSet& set = resources()) {
     args.insert(args.begin(), "velmora");
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
-    return AfxWinMain(static_cast<int>(args.size()), argv.data(), kOptions);
+    return AfxWinMain(static_cast<int>(args.size()), argv.data(), set, kOptions);
 }
 
 TEST_F(WinMainTest, TheEntryRunsTheApplicationFromItsArgumentsToItsExitCode) {
+    useResources(nullptr);  // the entry hands them over
     makeFile("lists/a.vm");
     CTestDoc::open = CTestDoc::Open::ReadsAll;
     CLaunchedApp launched;
     std::string program = "velmora";
     std::string arg = "lists/a.vm";
     char* argv[] = {program.data(), arg.data(), nullptr};
-    EXPECT_EQ(AfxWinMain(2, argv, kOptions), 4);
+    EXPECT_EQ(AfxWinMain(2, argv, resources(), kOptions), 4);
+    EXPECT_EQ(launched.appName, "テスト アプリ"_sj) << "the name from the resources handed over";
     EXPECT_EQ(launched.cmdLine, "C:\\lists\\a.vm");
     EXPECT_EQ(launched.previous, nullptr) << "no other copy runs";
     EXPECT_EQ(launched.cmdShow, SW_SHOWNORMAL);
@@ -117,7 +122,6 @@ struct OptionCase {
 TEST_F(WinMainTest, AnOptionAloneIsAnsweredWithoutStartingTheApplication) {
     ResourceSet versioned = resources();
     versioned.version.strings = {{"FileVersion", "9.9"}, {"ProductName", "TESTPROG"}, {"ProductVersion", "2.03"}};
-    useResources(&versioned);
     const OptionCase cases[] = {
         {{"--help"}, 0, "Usage: test [FILE]\n"},
         {{"--version"}, 0, "TESTPROG 2.03\n"},
@@ -125,7 +129,7 @@ TEST_F(WinMainTest, AnOptionAloneIsAnsweredWithoutStartingTheApplication) {
     for (const OptionCase& c : cases) {
         CLaunchedApp launched;
         testing::internal::CaptureStdout();
-        EXPECT_EQ(runEntry(c.args), c.exitCode) << c.args.front();
+        EXPECT_EQ(runEntry(c.args, versioned), c.exitCode) << c.args.front();
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.out) << c.args.front();
         EXPECT_EQ(launched.cmdLine, "<not started>") << c.args.front();
     }
