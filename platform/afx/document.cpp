@@ -101,12 +101,6 @@ void CDocument::OnChangedViewList() {
     UpdateFrameCounts();
 }
 
-void CDocument::UpdateAllViews(CView* pSender, LPARAM lHint, CObject* pHint) {
-    for (CView* pView : m_viewList) {
-        if (pView != pSender) pView->OnUpdate(pSender, lHint, pHint);
-    }
-}
-
 void CDocument::UpdateFrameCounts() {
     std::vector<CFrameWnd*> frames;
     for (CView* pView : m_viewList) {

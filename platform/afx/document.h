@@ -34,8 +34,6 @@ public:
     void AddView(CView* pView);
     // The document closes when its last view goes (while m_bAutoDelete).
     void RemoveView(CView* pView);
-    // Every view but pSender gets OnUpdate.
-    void UpdateAllViews(CView* pSender, LPARAM lHint = 0, CObject* pHint = nullptr);
     // The frames showing the document rebuild their titles.
     void UpdateFrameCounts();
 

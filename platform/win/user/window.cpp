@@ -142,11 +142,6 @@ bool isSelfOrDescendant(HWND hwnd, HWND ancestor) {
     return false;
 }
 
-bool anyWindowOfClass(const WindowClass* windowClass) {
-    return std::any_of(g_windows.begin(), g_windows.end(),
-                       [windowClass](const auto& entry) { return entry.second->windowClass == windowClass; });
-}
-
 int windowCount() { return static_cast<int>(g_windows.size()); }
 
 void hookWindowCreate(std::function<void(HWND)> hook) { g_createHook = std::move(hook); }
@@ -415,4 +410,3 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
 }
 
 LONG GetWindowLong(HWND hwnd, int index) { return static_cast<LONG>(GetWindowLongPtr(hwnd, index)); }
-LONG SetWindowLong(HWND hwnd, int index, LONG value) { return static_cast<LONG>(SetWindowLongPtr(hwnd, index, value)); }

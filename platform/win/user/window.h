@@ -25,15 +25,6 @@ constexpr UINT GW_HWNDPREV = 3;
 constexpr UINT GW_OWNER = 4;
 constexpr UINT GW_CHILD = 5;
 
-// SetWindowPos flags and insertion places.
-constexpr UINT SWP_NOSIZE = 0x0001;
-constexpr UINT SWP_NOMOVE = 0x0002;
-constexpr UINT SWP_NOZORDER = 0x0004;
-constexpr UINT SWP_NOACTIVATE = 0x0010;
-constexpr UINT SWP_SHOWWINDOW = 0x0040;
-constexpr UINT SWP_HIDEWINDOW = 0x0080;
-inline const HWND HWND_TOP = nullptr;
-
 // WM_SIZE kinds.
 constexpr WPARAM SIZE_RESTORED = 0;
 constexpr WPARAM SIZE_MINIMIZED = 1;
@@ -54,7 +45,6 @@ constexpr UINT VK_RBUTTON = 0x02;
 
 // Classes and windows.
 ATOM RegisterClass(const WNDCLASS* wc);
-BOOL UnregisterClass(LPCSTR className, HINSTANCE instance);
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                     int width, int height, HWND parent, HMENU menuOrId, HINSTANCE instance,
                     LPVOID param);
@@ -83,7 +73,6 @@ SHORT GetKeyState(int virtualKey);
 
 // Show state, enabling and painting.
 BOOL ShowWindow(HWND hwnd, int cmdShow);
-BOOL UpdateWindow(HWND hwnd);
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 BOOL IsIconic(HWND hwnd);
 BOOL IsZoomed(HWND hwnd);
@@ -104,24 +93,19 @@ HWND GetWindow(HWND hwnd, UINT relation);
 LONG_PTR GetWindowLongPtr(HWND hwnd, int index);
 LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value);
 LONG GetWindowLong(HWND hwnd, int index);
-LONG SetWindowLong(HWND hwnd, int index, LONG value);
 
 // Geometry: client coordinates of the parent for child windows, screen coordinates otherwise.
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
-BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 BOOL GetClientRect(HWND hwnd, RECT* rect);
 BOOL GetWindowRect(HWND hwnd, RECT* rect);
 BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu);
 BOOL ClientToScreen(HWND hwnd, POINT* point);
-BOOL ScreenToClient(HWND hwnd, POINT* point);
 
 // Focus and activation.
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();
-HWND SetActiveWindow(HWND hwnd);
 HWND GetActiveWindow();
 BOOL BringWindowToTop(HWND hwnd);
-BOOL SetForegroundWindow(HWND hwnd);
 HWND GetLastActivePopup(HWND owner);
 
 // Metrics: the whole window of a top-level window is its client area plus SM_CXBORDER on each

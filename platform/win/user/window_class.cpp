@@ -64,11 +64,3 @@ const WindowClass* findClass(LPCSTR name) {
 }  // namespace user
 
 ATOM RegisterClass(const WNDCLASS* wc) { return wc ? user::registerHostClass(*wc, user::makePlainWidget) : 0; }
-
-BOOL UnregisterClass(LPCSTR className, HINSTANCE) {
-    const user::WindowClass* cls = user::findClass(className);
-    // Windows keeps a class while windows of it exist.
-    if (!cls || user::anyWindowOfClass(cls)) return FALSE;
-    user::g_classes.erase(cls->name);
-    return TRUE;
-}

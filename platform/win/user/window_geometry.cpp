@@ -92,15 +92,6 @@ BOOL ClientToScreen(HWND hwnd, POINT* point) {
     return TRUE;
 }
 
-BOOL ScreenToClient(HWND hwnd, POINT* point) {
-    Window* w = user::findWindow(hwnd);
-    if (!w || !point) return FALSE;
-    QWidget* top = w->widget->window();
-    QPoint p = w->widget->mapFrom(top, QPoint(point->x, point->y) - top->geometry().topLeft());
-    *point = POINT{p.x(), p.y()};
-    return TRUE;
-}
-
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL) {
     Window* w = user::findWindow(hwnd);
     if (!w) return FALSE;
@@ -115,27 +106,5 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL) {
     }
     user::sendMove(hwnd);
     if (IsWindow(hwnd) && w->widget->size() != before) user::sendSize(hwnd);
-    return TRUE;
-}
-
-BOOL SetWindowPos(HWND hwnd, HWND, int x, int y, int width, int height, UINT flags) {
-    RECT r;
-    if (!GetWindowRect(hwnd, &r)) return FALSE;
-    if (Window* w = user::findWindow(hwnd); w && w->isChild()) {
-        POINT origin{r.left, r.top};
-        ScreenToClient(w->parent, &origin);
-        r = RECT{origin.x, origin.y, origin.x + r.right - r.left, origin.y + r.bottom - r.top};
-    }
-    if (flags & SWP_NOMOVE) {
-        x = r.left;
-        y = r.top;
-    }
-    if (flags & SWP_NOSIZE) {
-        width = r.right - r.left;
-        height = r.bottom - r.top;
-    }
-    if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) MoveWindow(hwnd, x, y, width, height, TRUE);
-    if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
-    if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
     return TRUE;
 }

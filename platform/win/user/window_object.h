@@ -68,7 +68,6 @@ Window* topLevelOf(Window* window);
 // The registered class of that name (or atom), nullptr when none.
 const WindowClass* findClass(LPCSTR name);
 
-bool anyWindowOfClass(const WindowClass* windowClass);
 
 // Makes the widgets follow WS_DISABLED.
 void applyEnabled(Window& window);

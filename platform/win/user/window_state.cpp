@@ -283,13 +283,6 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
     return wasVisible;
 }
 
-BOOL UpdateWindow(HWND hwnd) {
-    Window* w = user::findWindow(hwnd);
-    if (!w) return FALSE;
-    w->widget->repaint();
-    return TRUE;
-}
-
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL) {
     Window* w = user::findWindow(hwnd);
     if (!w) return FALSE;
@@ -344,13 +337,6 @@ HWND SetFocus(HWND hwnd) { return user::moveFocus(hwnd, Qt::OtherFocusReason); }
 
 HWND GetFocus() { return IsWindow(user::g_focus) ? user::g_focus : nullptr; }
 
-HWND SetActiveWindow(HWND hwnd) {
-    HWND old = GetActiveWindow();
-    if (!IsWindow(hwnd)) return nullptr;
-    user::activate(hwnd);
-    return old;
-}
-
 HWND GetActiveWindow() { return IsWindow(user::g_active) ? user::g_active : nullptr; }
 
 BOOL BringWindowToTop(HWND hwnd) {
@@ -360,8 +346,6 @@ BOOL BringWindowToTop(HWND hwnd) {
     if (w->style & WS_VISIBLE) user::activate(w->handle);
     return TRUE;
 }
-
-BOOL SetForegroundWindow(HWND hwnd) { return BringWindowToTop(hwnd); }
 
 HWND GetLastActivePopup(HWND owner) {
     Window* w = user::findWindow(owner);
