@@ -192,17 +192,7 @@ void CEditListDlg::OnMoveUp() {
     CWnd* pWallpapers = GetDlgItem(IDC_WALLPAPER_LIST);
     int nSel = static_cast<int>(pWallpapers->SendMessage(LB_GETCURSEL));
     if (nSel < 1) return;
-    CString strText = GetEntryText(pWallpapers, LB_GETTEXTLEN, LB_GETTEXT, nSel);
-    pWallpapers->SendMessage(LB_DELETESTRING, static_cast<WPARAM>(nSel));
-    pWallpapers->SendMessage(LB_INSERTSTRING, static_cast<WPARAM>(nSel - 1), reinterpret_cast<LPARAM>(static_cast<LPCSTR>(strText)));
-    pWallpapers->SendMessage(LB_SETCURSEL, static_cast<WPARAM>(nSel - 1));
-
-    POSITION pos = m_list.FindIndex(nSel);
-    POSITION posBefore = pos;
-    m_list.GetPrev(posBefore);
-    CString strPath = m_list.GetAt(pos);
-    m_list.RemoveAt(pos);
-    m_list.InsertBefore(posBefore, strPath);
+    MoveWallpaper(pWallpapers, nSel, -1);
 }
 
 void CEditListDlg::OnMoveDown() {
@@ -210,17 +200,31 @@ void CEditListDlg::OnMoveDown() {
     int nCount = static_cast<int>(pWallpapers->SendMessage(LB_GETCOUNT));
     int nSel = static_cast<int>(pWallpapers->SendMessage(LB_GETCURSEL));
     if (nSel < 0 || nSel == nCount - 1) return;
+    MoveWallpaper(pWallpapers, nSel, 1);
+}
+
+void CEditListDlg::MoveWallpaper(CWnd* pWallpapers, int nSel, int nStep) {
     CString strText = GetEntryText(pWallpapers, LB_GETTEXTLEN, LB_GETTEXT, nSel);
     pWallpapers->SendMessage(LB_DELETESTRING, static_cast<WPARAM>(nSel));
-    pWallpapers->SendMessage(LB_INSERTSTRING, static_cast<WPARAM>(nSel + 1), reinterpret_cast<LPARAM>(static_cast<LPCSTR>(strText)));
-    pWallpapers->SendMessage(LB_SETCURSEL, static_cast<WPARAM>(nSel + 1));
+    pWallpapers->SendMessage(LB_INSERTSTRING, static_cast<WPARAM>(nSel + nStep), reinterpret_cast<LPARAM>(static_cast<LPCSTR>(strText)));
+    pWallpapers->SendMessage(LB_SETCURSEL, static_cast<WPARAM>(nSel + nStep));
 
+    // The path goes back next to the neighbour it swaps with: before the one above, after
+    // the one below.
     POSITION pos = m_list.FindIndex(nSel);
-    POSITION posAfter = pos;
-    m_list.GetNext(posAfter);
+    POSITION posNeighbour = pos;
+    if (nStep < 0) {
+        m_list.GetPrev(posNeighbour);
+    } else {
+        m_list.GetNext(posNeighbour);
+    }
     CString strPath = m_list.GetAt(pos);
     m_list.RemoveAt(pos);
-    m_list.InsertAfter(posAfter, strPath);
+    if (nStep < 0) {
+        m_list.InsertBefore(posNeighbour, strPath);
+    } else {
+        m_list.InsertAfter(posNeighbour, strPath);
+    }
 }
 
 void CEditListDlg::OnSelectAll() {

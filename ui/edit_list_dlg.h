@@ -36,6 +36,9 @@ private:
     void RefreshBrowser();
     // Stores the drive and directory that are current as the browse place.
     void TakeCurrentPlace();
+    // Moves wallpaper entry nSel, which has a neighbour that way, one place up (nStep -1) or
+    // down (nStep 1), in the box and in the working copy alike.
+    void MoveWallpaper(CWnd* pWallpapers, int nSel, int nStep);
     // The browse drive letter in lower case, as the drive box shows it.
     char BrowseDriveLetter() const;
     // What the wallpaper list box shows for a path: its last component.
