@@ -23,11 +23,6 @@
 #include <filesystem>
 
 namespace testing_support {
-namespace {
-void cancelModal(HWND window) { EndDialog(window, IDCANCEL); }
-
-}  // namespace
-
 void ProgramHarness::SetUp() {
     HostFixture::SetUp();
     user::registerStandardControls();
@@ -113,8 +108,7 @@ int ProgramHarness::finish() {
 }
 
 void ProgramHarness::modalStarted(HWND window, host::ModalKind kind) {
-    std::erase_if(m_open, [](HWND h) { return !IsWindow(h); });
-    m_open.push_back(window);
+    opened(window);
     bool box = kind == host::ModalKind::MessageBox;
     bool fileDialog = kind == host::ModalKind::Dialog && isFileDialog(window);
     std::string what = box          ? "message box \"" + readable(MessageBoxView(window).text()) + "\""
@@ -122,7 +116,7 @@ void ProgramHarness::modalStarted(HWND window, host::ModalKind kind) {
                                     : "dialog \"" + readable(windowText(window)) + "\"";
     if (m_expected.empty()) {
         ADD_FAILURE() << "unexpected " << what;
-        cancelModal(window);
+        cancel(window);
         return;
     }
     Expectation next = std::move(m_expected.front());
@@ -139,20 +133,10 @@ void ProgramHarness::modalStarted(HWND window, host::ModalKind kind) {
         file->action(view);
     } else {
         ADD_FAILURE() << "the " << what << " opened where the test expected another";
-        cancelModal(window);
+        cancel(window);
     }
 }
 
-void ProgramHarness::idle() {
-    std::erase_if(m_open, [](HWND h) { return !IsWindow(h); });
-    if (!m_open.empty()) {
-        ADD_FAILURE() << "the modal window \"" << readable(windowText(m_open.back()))
-                      << "\" waits for input the test never gave";
-        cancelModal(m_open.back());
-    } else {
-        ADD_FAILURE() << "the message loop waits on the manual clock with nothing to do";
-        PostQuitMessage(-1);
-    }
-}
+void ProgramHarness::idle() { failWaiting(); }
 
 }  // namespace testing_support

@@ -30,7 +30,7 @@
 
 namespace testing_support {
 
-class ProgramHarness : public HostFixture, private host::ModalObserver {
+class ProgramHarness : public HostFixture, private ModalWatch {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -97,7 +97,6 @@ private:
     const ResourceSet* m_savedResources = nullptr;
     std::string m_savedDirectory;
     std::deque<Expectation> m_expected;
-    std::vector<HWND> m_open;  // modal windows started and not yet gone, innermost last
 };
 
 }  // namespace testing_support

@@ -6,17 +6,34 @@
 #include "platform/win/user/message_box.h"
 #include "platform/win/user/qt_windows.h"
 #include "platform/win/user/timer.h"
+#include "tests/support/window_actions.h"
 
 namespace testing_support {
 
-void TestModalObserver::modalStarted(HWND window, host::ModalKind kind) {
+void ModalWatch::opened(HWND window) {
     std::erase_if(m_open, [](HWND h) { return !IsWindow(h); });
     m_open.push_back(window);
+}
+
+void ModalWatch::failWaiting() {
+    std::erase_if(m_open, [](HWND h) { return !IsWindow(h); });
+    if (!m_open.empty()) {
+        ADD_FAILURE() << "the modal window \"" << readable(windowText(m_open.back()))
+                      << "\" waits for input the test never gave";
+        cancel(m_open.back());
+    } else {
+        ADD_FAILURE() << "the message loop waits on the manual clock with nothing to do";
+        PostQuitMessage(-1);
+    }
+}
+
+void ModalWatch::cancel(HWND window) { EndDialog(window, IDCANCEL); }
+
+void TestModalObserver::modalStarted(HWND window, host::ModalKind kind) {
+    opened(window);
     if (m_actions.empty()) {
-        char text[256];
-        GetWindowText(window, text, sizeof text);
-        ADD_FAILURE() << "unexpected modal window \"" << text << "\"";
-        EndDialog(window, IDCANCEL);
+        ADD_FAILURE() << "unexpected modal window \"" << readable(windowText(window)) << "\"";
+        cancel(window);
         return;
     }
     ModalAction action = std::move(m_actions.front());
@@ -27,14 +44,8 @@ void TestModalObserver::modalStarted(HWND window, host::ModalKind kind) {
 void TestModalObserver::idle() {
     if (m_idle) {
         m_idle();
-        return;
-    }
-    std::erase_if(m_open, [](HWND h) { return !IsWindow(h); });
-    ADD_FAILURE() << "a message loop waits on the manual clock with nothing to do";
-    if (!m_open.empty()) {
-        EndDialog(m_open.back(), IDCANCEL);
     } else {
-        PostQuitMessage(-1);
+        failWaiting();
     }
 }
 

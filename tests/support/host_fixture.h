@@ -19,9 +19,25 @@
 
 namespace testing_support {
 
+// What every modal observer of the tests shares: the modal windows open, innermost last, and
+// a loop that waits on the manual clock with nothing to do failing the test and ending the
+// innermost of them, or itself when none is open.
+class ModalWatch : public host::ModalObserver {
+protected:
+    // Notes a modal window that started.
+    void opened(HWND window);
+    // Fails the test for a loop that would wait, and ends what it waits on.
+    void failWaiting();
+    // Ends a modal window as Cancel does.
+    static void cancel(HWND window);
+
+private:
+    std::vector<HWND> m_open;
+};
+
 // Answers modal UI with the actions a test queued; a dialog or message box that opens with
 // no action left, or a loop that would wait with nothing to do, fails the test and ends.
-class TestModalObserver final : public host::ModalObserver {
+class TestModalObserver final : public ModalWatch {
 public:
     using ModalAction = std::function<void(HWND window, host::ModalKind kind)>;
 
@@ -36,7 +52,6 @@ public:
 private:
     std::deque<ModalAction> m_actions;
     std::function<void()> m_idle;
-    std::vector<HWND> m_open;  // modal windows started and not yet gone, innermost last
 };
 
 class HostFixture : public ::testing::Test {
