@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace framework_test;
+using namespace test;
 
 // The objects of a running program, without their windows: routing needs none.
 struct Program {

@@ -35,7 +35,7 @@ long residentKb() {
     return -1;
 }
 
-class Soak : public velmora_test::VelmoraTest {
+class Soak : public test::VelmoraTest {
 public:
     // The harness is a test fixture; here it is driven by hand, outside any test.
     void TestBody() override {}
@@ -98,11 +98,11 @@ private:
     bool openDialog(bool options) {
         std::string caption = options ? "表示の仕方"_sj : "About Velmora";
         bool opened = false;
-        expectDialog(caption, [&](testing_support::DialogView& dialog) {
+        expectDialog(caption, [&](test::DialogView& dialog) {
             opened = true;
             dialog.click(IDOK);
         });
-        bool picked = testing_support::pickMenuItem(mainWindow(), options ? ID_WALLPAPER_DISPLAY : ID_APP_ABOUT);
+        bool picked = test::pickMenuItem(mainWindow(), options ? ID_WALLPAPER_DISPLAY : ID_APP_ABOUT);
         reportUnusedExpectations();
         if (!picked || !opened) std::fprintf(stderr, "the dialog \"%s\" did not open\n", options ? "options" : "About");
         return picked && opened;

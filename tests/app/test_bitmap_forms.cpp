@@ -11,7 +11,7 @@
 
 namespace {
 
-using velmora_test::VelmoraTest;
+using test::VelmoraTest;
 
 class BitmapFormsTest : public VelmoraTest {};
 

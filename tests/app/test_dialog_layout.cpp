@@ -31,8 +31,8 @@
 
 namespace {
 
-using testing_support::DialogView;
-using testing_support::MessageBoxView;
+using test::DialogView;
+using test::MessageBoxView;
 
 // Where a control's text has to fit, and whether it does; an empty reason means it fits.
 std::string textFits(QWidget* w) {
@@ -91,7 +91,7 @@ void expectAllTextsFit(HWND window) {
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         if (!IsWindowVisible(child)) continue;  // a hidden control shows no text
         std::string reason = textFits(user::widgetOf(child));
-        EXPECT_EQ(reason, "") << "control " << GetDlgCtrlID(child) << " \"" << host::toQString(testing_support::windowText(child)).toStdString() << "\"";
+        EXPECT_EQ(reason, "") << "control " << GetDlgCtrlID(child) << " \"" << host::toQString(test::windowText(child)).toStdString() << "\"";
     }
 }
 
@@ -125,7 +125,7 @@ qreal expectedScale() {
     return qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
 }
 
-class DialogLayoutTest : public velmora_test::VelmoraTest {
+class DialogLayoutTest : public test::VelmoraTest {
 protected:
     void SetUp() override {
         VelmoraTest::SetUp();
@@ -187,7 +187,7 @@ TEST_P(DialogLayoutRowTest, KeepsItsTemplateLayoutAndShowsEveryText) {
         expectFitsSmallScreen(d.hwnd());
         d.pressKey(VK_ESCAPE);
     });
-    EXPECT_TRUE(testing_support::pickMenuItem(mainWindow(), row.command));
+    EXPECT_TRUE(test::pickMenuItem(mainWindow(), row.command));
     EXPECT_TRUE(opened);
 }
 
@@ -202,7 +202,7 @@ TEST_F(DialogLayoutTest, TheNextPanelKeepsItsTemplateLayoutAndShowsEveryText) {
 
 TEST_F(DialogLayoutTest, AMessageBoxShowsItsWholeText) {
     writeFile(homePath("BROKEN.VM"), "");
-    expectFileDialog([](testing_support::FileDialogView& dialog) { dialog.enterName("BROKEN.VM"); });
+    expectFileDialog([](test::FileDialogView& dialog) { dialog.enterName("BROKEN.VM"); });
     bool opened = false;
     expectMessageBox([&](MessageBoxView& box) {
         opened = true;
@@ -211,7 +211,7 @@ TEST_F(DialogLayoutTest, AMessageBoxShowsItsWholeText) {
         expectFitsSmallScreen(box.hwnd());
         box.press(IDOK);
     });
-    EXPECT_TRUE(testing_support::pickMenuItem(mainWindow(), ID_FILE_OPEN));
+    EXPECT_TRUE(test::pickMenuItem(mainWindow(), ID_FILE_OPEN));
     EXPECT_TRUE(opened);
 }
 

@@ -17,8 +17,8 @@
 
 namespace {
 
-using testing_support::DialogView;
-using testing_support::MessageBoxView;
+using test::DialogView;
+using test::MessageBoxView;
 
 // Velmora as installed: whatever the test program is called, its profile is VELMORA.INI.
 class CInstalledVelmora : public CVelmoraApp {
@@ -60,7 +60,7 @@ std::vector<int> checkedButtons(const DialogView& d) {
     return checked;
 }
 
-class DisplayOptionsTest : public velmora_test::VelmoraTest {
+class DisplayOptionsTest : public test::VelmoraTest {
 protected:
     void writeInstalledProfile(const std::string& text) const { writeFile(windowsPath("VELMORA.INI"), text); }
     std::string profile() const { return readFile(windowsPath("VELMORA.INI")); }
@@ -79,7 +79,7 @@ protected:
     // 壁紙 > 表示の仕方, with `action` done in the dialog when it opens.
     void openOptions(std::function<void(DialogView&)> action) {
         expectDialog("表示の仕方"_sj, std::move(action));
-        EXPECT_TRUE(testing_support::pickMenu(mainWindow(), {"壁紙(&W)"_sj, "表示の仕方(&A)"_sj}));
+        EXPECT_TRUE(test::pickMenu(mainWindow(), {"壁紙(&W)"_sj, "表示の仕方(&A)"_sj}));
         reportUnusedExpectations();
     }
 
@@ -492,7 +492,7 @@ TEST_F(MissingTemplateTest, TheSettingsStayAndAreStillWrittenAndTheCountdownRest
     ASSERT_TRUE(startInstalled());
     advance(10);
     ASSERT_EQ(document().m_nCountdown, 40);
-    EXPECT_TRUE(testing_support::pickMenu(mainWindow(), {"壁紙(&W)"_sj, "表示の仕方(&A)"_sj}));
+    EXPECT_TRUE(test::pickMenu(mainWindow(), {"壁紙(&W)"_sj, "表示の仕方(&A)"_sj}));
     EXPECT_EQ(settings(), (Settings{1, 1, 1, 50}));
     EXPECT_EQ(profile(), actionKeys({1, 1, 1, 50}));
     EXPECT_EQ(document().m_nCountdown, 50);

@@ -23,8 +23,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::DialogView;
-using testing_support::MessageBoxView;
+using test::DialogView;
+using test::MessageBoxView;
 using Strings = std::vector<std::string>;
 
 const std::string kCaption = "壁紙リストの編集"_sj;
@@ -75,7 +75,7 @@ int indexOf(const Strings& entries, const std::string& text) {
     return -1;
 }
 
-class EditListTest : public velmora_test::VelmoraTest {
+class EditListTest : public test::VelmoraTest {
 protected:
     void TearDown() override {
         user::setListBoxCapacityForTesting(0);
@@ -123,7 +123,7 @@ protected:
     // Opens the editor from the Wallpaper menu; the action must end it.
     void editList(std::function<void(DialogView&)> action) {
         expectDialog(kCaption, std::move(action));
-        EXPECT_TRUE(testing_support::pickMenuItem(mainWindow(), ID_WALLPAPER_EDIT_LIST));
+        EXPECT_TRUE(test::pickMenuItem(mainWindow(), ID_WALLPAPER_EDIT_LIST));
         reportUnusedExpectations();
     }
 
@@ -288,9 +288,9 @@ TEST_F(EditListTest, NamesTheCodePageCannotHoldGoByTheirShortNamesFromTheEditorT
         d.click(IDOK);
     });
     expectSameList(documentList(), {paths, dir, 'C', 0}, "after OK");
-    expectFileDialog([&](testing_support::FileDialogView& dialog) { dialog.enterName("C:" + dir + "\\SPRING.VM"); });
-    EXPECT_TRUE(testing_support::pickMenuItem(mainWindow(), ID_FILE_SAVE_AS));
-    EXPECT_EQ(readFile(listHostPath), velmora_test::listFile(paths, dir, 'C', 0));
+    expectFileDialog([&](test::FileDialogView& dialog) { dialog.enterName("C:" + dir + "\\SPRING.VM"); });
+    EXPECT_TRUE(test::pickMenuItem(mainWindow(), ID_FILE_SAVE_AS));
+    EXPECT_EQ(readFile(listHostPath), test::listFile(paths, dir, 'C', 0));
     EXPECT_EQ(finish(), 0);
 
     // velmora ~/Imágenes/SPRING.VM
@@ -299,7 +299,7 @@ TEST_F(EditListTest, NamesTheCodePageCannotHoldGoByTheirShortNamesFromTheEditorT
     char* argv[] = {program.data(), word.data()};
     startVelmora(static_cast<LPCSTR>(AfxCommandLineOf(2, argv)));
     EXPECT_EQ(std::string(static_cast<LPCSTR>(document().GetPathName())), "C:" + dir + "\\SPRING.VM");
-    EXPECT_EQ(testing_support::windowText(mainWindow()), "Velmora - SPRING.VM");
+    EXPECT_EQ(test::windowText(mainWindow()), "Velmora - SPRING.VM");
     expectSameList(documentList(), {paths, dir, 'C', 0}, "opened again");
     for (std::size_t i = 0; i < paths.size(); ++i) pressNext();
     EXPECT_EQ(appliedWidths(), widths);

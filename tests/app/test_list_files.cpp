@@ -29,10 +29,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using velmora_test::listFile;
+using test::listFile;
 using namespace std::string_literals;
-using testing_support::FileDialogView;
-using testing_support::MessageBoxView;
+using test::FileDialogView;
+using test::MessageBoxView;
 
 std::string hex(std::initializer_list<int> bytes) {
     std::string out;
@@ -63,7 +63,7 @@ std::string cannotWrite(const std::string& path) {
     return "他のマシンがオープンしたか又は書き込み禁止のため、"_sj + path + " へ書き込むことができません。"_sj;
 }
 
-class ListFilesTest : public velmora_test::VelmoraTest {
+class ListFilesTest : public test::VelmoraTest {
 protected:
     std::set<std::string> filesIn(const std::string& folder = "") const {
         std::set<std::string> names;
@@ -72,7 +72,7 @@ protected:
     }
     void makeReadOnly(const std::string& name) const { fs::permissions(homePath(name), fs::perms::owner_read); }
 
-    std::string title() const { return testing_support::windowText(mainWindow()); }
+    std::string title() const { return test::windowText(mainWindow()); }
     std::string pathName() const { return static_cast<LPCSTR>(document().GetPathName()); }
     std::vector<std::string> paths() const {
         std::vector<std::string> out;
@@ -81,7 +81,7 @@ protected:
         return out;
     }
 
-    void command(UINT id) { EXPECT_TRUE(testing_support::pickMenuItem(mainWindow(), id)) << id; }
+    void command(UINT id) { EXPECT_TRUE(test::pickMenuItem(mainWindow(), id)) << id; }
 
     // The user types the name from the root of drive C, the home folder, in the next file
     // dialog and presses Enter, with the file type first picked when it is not the first.
@@ -394,19 +394,19 @@ TEST_F(ListFilesTest, CtrlOCtrlSAndCtrlNWorkAsTheirMenuEntries) {
     start<CVelmoraApp>();
     ShowWindow(mainWindow(), SW_RESTORE);
     choose("A.VM");
-    testing_support::pressKey(mainWindow(), 'O', Qt::ControlModifier);
+    test::pressKey(mainWindow(), 'O', Qt::ControlModifier);
     EXPECT_EQ(paths(), kExamplePaths);
     pressNext();
-    testing_support::pressKey(mainWindow(), 'S', Qt::ControlModifier);
+    test::pressKey(mainWindow(), 'S', Qt::ControlModifier);
     EXPECT_EQ(readFile(homePath("A.VM")), kExample.substr(0, 45) + test::le16(2));
-    testing_support::pressKey(mainWindow(), 'N', Qt::ControlModifier);
+    test::pressKey(mainWindow(), 'N', Qt::ControlModifier);
     EXPECT_TRUE(paths().empty());
     EXPECT_EQ(title(), "Velmora - wplist");
     expectFileDialog([](FileDialogView& dialog) {
         EXPECT_EQ(dialog.name(), "wplist.vm");
         dialog.pressKey(VK_ESCAPE);
     });
-    testing_support::pressKey(mainWindow(), 'S', Qt::ControlModifier);
+    test::pressKey(mainWindow(), 'S', Qt::ControlModifier);
     EXPECT_EQ(finish(), 0);
 }
 
@@ -578,25 +578,25 @@ TEST_F(ListFilesTest, AWarningFromTheOpenDialogHasTheKeysAndEscapeClosesItFirst)
     expectFileDialog([this](FileDialogView& dialog) {
         EXPECT_EQ(dialog.caption(), "開く"_sj);
         EXPECT_EQ(GetWindow(dialog.hwnd(), GW_OWNER), mainWindow());
-        EXPECT_EQ(testing_support::keyboardWindow(), dialog.hwnd());
+        EXPECT_EQ(test::keyboardWindow(), dialog.hwnd());
         expectMessageBox([&dialog](MessageBoxView& box) {
             EXPECT_EQ(box.text(), "C:\\MISSING.VM\n"s + "ファイルが見つかりません。\nファイル名を確認してください。"_sj);
             EXPECT_EQ(box.owner(), dialog.hwnd());
-            EXPECT_EQ(testing_support::keyboardWindow(), box.hwnd()) << "the warning has the keys";
+            EXPECT_EQ(test::keyboardWindow(), box.hwnd()) << "the warning has the keys";
             EXPECT_FALSE(IsWindowEnabled(dialog.hwnd()));
-            testing_support::pressKeyOnScreen(VK_ESCAPE);
+            test::pressKeyOnScreen(VK_ESCAPE);
         });
         dialog.enterName("MISSING.VM");
         EXPECT_TRUE(IsWindowEnabled(dialog.hwnd()));
-        EXPECT_EQ(testing_support::keyboardWindow(), dialog.hwnd()) << "the dialog has the keys again";
-        testing_support::pressKeyOnScreen(VK_ESCAPE);
+        EXPECT_EQ(test::keyboardWindow(), dialog.hwnd()) << "the dialog has the keys again";
+        test::pressKeyOnScreen(VK_ESCAPE);
     });
     command(ID_FILE_OPEN);
     EXPECT_TRUE(paths().empty());
     // The program still listens: Ctrl+O where the keyboard is opens the dialog again.
-    EXPECT_EQ(testing_support::keyboardWindow(), mainWindow());
+    EXPECT_EQ(test::keyboardWindow(), mainWindow());
     choose("A.VM");
-    testing_support::pressKeyOnScreen('O', Qt::ControlModifier);
+    test::pressKeyOnScreen('O', Qt::ControlModifier);
     EXPECT_EQ(paths(), kExamplePaths);
     EXPECT_EQ(finish(), 0);
 }
@@ -616,19 +616,19 @@ TEST_F(ListFilesTest, ADisabledWindowThatIsActivatedHandsTheKeysToTheWindowOnTop
         expectMessageBox([this, &dialog](MessageBoxView& box) {
             for (HWND under : {mainWindow(), dialog.hwnd()}) {
                 activateAsTheWindowSystemDoes(under);
-                EXPECT_EQ(testing_support::keyboardWindow(), box.hwnd()) << "the box has the keys";
+                EXPECT_EQ(test::keyboardWindow(), box.hwnd()) << "the box has the keys";
                 EXPECT_EQ(GetActiveWindow(), box.hwnd());
             }
-            testing_support::pressKeyOnScreen(VK_RETURN);
+            test::pressKeyOnScreen(VK_RETURN);
         });
         dialog.enterName("MISSING.VM");
         activateAsTheWindowSystemDoes(mainWindow());
-        EXPECT_EQ(testing_support::keyboardWindow(), dialog.hwnd()) << "then the dialog has them";
-        testing_support::pressKeyOnScreen(VK_ESCAPE);
+        EXPECT_EQ(test::keyboardWindow(), dialog.hwnd()) << "then the dialog has them";
+        test::pressKeyOnScreen(VK_ESCAPE);
     });
     command(ID_FILE_OPEN);
     activateAsTheWindowSystemDoes(mainWindow());
-    EXPECT_EQ(testing_support::keyboardWindow(), mainWindow()) << "an enabled window keeps the activation";
+    EXPECT_EQ(test::keyboardWindow(), mainWindow()) << "an enabled window keeps the activation";
     EXPECT_EQ(finish(), 0);
 }
 
@@ -642,7 +642,7 @@ TEST_F(ListFilesTest, TheReplaceQuestionNeverOutlivesItsDialog) {
     expectFileDialog([this](FileDialogView& dialog) {
         expectMessageBox([this, &dialog](MessageBoxView& box) {
             EXPECT_EQ(box.owner(), dialog.hwnd());
-            EXPECT_EQ(testing_support::keyboardWindow(), box.hwnd());
+            EXPECT_EQ(test::keyboardWindow(), box.hwnd());
             dialog.close();
             user::widgetOf(mainWindow())->window()->close();
             user::pumpMessages();

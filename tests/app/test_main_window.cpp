@@ -16,8 +16,8 @@
 namespace {
 
 using Numbers = std::vector<int>;
-using testing_support::MessageBoxView;
-using velmora_test::VelmoraTest;
+using test::MessageBoxView;
+using test::VelmoraTest;
 
 constexpr int IDC_CLICK_HERE_LABEL = 147;
 
@@ -37,9 +37,9 @@ RECT clientRect(HWND hwnd) {
 
 TEST_F(MainWindowTest, ANewListIsTitledVelmoraWplist) {
     startVelmora();
-    EXPECT_EQ(testing_support::windowText(mainWindow()), "Velmora - wplist");
+    EXPECT_EQ(test::windowText(mainWindow()), "Velmora - wplist");
     restoreFromIcon();
-    EXPECT_EQ(testing_support::windowText(mainWindow()), "Velmora - wplist");
+    EXPECT_EQ(test::windowText(mainWindow()), "Velmora - wplist");
     EXPECT_EQ(finish(), 0);
 }
 
@@ -91,8 +91,8 @@ TEST_F(MainWindowTest, ThePanelReadsClickHereForNextInsideTheWindow) {
     HWND next = nextButton();
     ASSERT_NE(label, nullptr);
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(testing_support::windowText(label), "CLICK HERE FOR");
-    EXPECT_EQ(testing_support::windowText(next), "NEXT");
+    EXPECT_EQ(test::windowText(label), "CLICK HERE FOR");
+    EXPECT_EQ(test::windowText(next), "NEXT");
     EXPECT_TRUE(IsWindowVisible(label));
     EXPECT_TRUE(IsWindowVisible(next));
     // Both lie wholly inside the client area, the label left of the button.
@@ -112,7 +112,7 @@ TEST_F(MainWindowTest, SpaceOnTheFocusedNextChangesTheWallpaperOnce) {
     startVelmora(writeList("TEST.VM", bitmaps(3)));
     restoreFromIcon();
     SetFocus(nextButton());
-    testing_support::pressKey(nextButton(), VK_SPACE);
+    test::pressKey(nextButton(), VK_SPACE);
     EXPECT_EQ(applied(), (Numbers{0}));
     EXPECT_EQ(finish(), 0);
 }

@@ -23,12 +23,12 @@
 
 namespace {
 
-using testing_support::DialogView;
-using testing_support::pressKey;
+using test::DialogView;
+using test::pressKey;
 
 const std::string kAboutCaption = "About Velmora";
 
-class MenusAboutTest : public velmora_test::VelmoraTest {
+class MenusAboutTest : public test::VelmoraTest {
 protected:
     // Starts Velmora with a new list and restores its window from the icon, as a person
     // does before using its menu.
@@ -112,7 +112,7 @@ struct AboutClosing {
 
 TEST_F(MenusAboutTest, TheAboutBoxOpensFromTheHelpMenuAndClosesEveryWayWhileTheCountdownRuns) {
     const AboutOpening openings[] = {
-        {"the Help menu", [](HWND main) { EXPECT_TRUE(testing_support::pickMenu(main, {"ﾍﾙﾌﾟ(\x1EH\x1Fﾍ)"_sj, "Velmora について"_sj})); }},
+        {"the Help menu", [](HWND main) { EXPECT_TRUE(test::pickMenu(main, {"ﾍﾙﾌﾟ(\x1EH\x1Fﾍ)"_sj, "Velmora について"_sj})); }},
         {"Alt+H, Enter",
          [](HWND main) {
              pressKey(main, 'H', Qt::AltModifier);
@@ -172,7 +172,7 @@ TEST_F(MenusAboutTest, WithoutItsTemplateTheAboutCommandShowsNothingAndTheProgra
     startRestored();
     std::int16_t before = document().m_nCountdown;
     // Any dialog or message box opening here fails the test.
-    EXPECT_TRUE(testing_support::pickMenuItem(mainWindow(), ID_APP_ABOUT));
+    EXPECT_TRUE(test::pickMenuItem(mainWindow(), ID_APP_ABOUT));
     EXPECT_TRUE(IsWindowEnabled(mainWindow()));
     advance(2);
     EXPECT_EQ(document().m_nCountdown, before - 2);
@@ -193,7 +193,7 @@ TEST_F(MenusAboutTest, TheWindowAndItsIconShowTheProgramsIcon) {
 TEST_F(MenusAboutTest, TheFrameworksMessagesTakeTheApplicationNameAsCaption) {
     std::string caption;
     UINT type = 0;
-    expectMessageBox([&](testing_support::MessageBoxView& box) {
+    expectMessageBox([&](test::MessageBoxView& box) {
         caption = box.caption();
         type = box.type();
         EXPECT_FALSE(box.text().empty());
@@ -214,7 +214,7 @@ struct ExitWay {
 
 TEST_F(MenusAboutTest, TheExitEntryEndsTheProgramAsCloseDoes) {
     const ExitWay ways[] = {
-        {"the exit entry", [](HWND main) { EXPECT_TRUE(testing_support::pickMenuItem(main, ID_APP_EXIT)); }},
+        {"the exit entry", [](HWND main) { EXPECT_TRUE(test::pickMenuItem(main, ID_APP_EXIT)); }},
         {"Alt+F, X",
          [](HWND main) {
              pressKey(main, 'F', Qt::AltModifier);
@@ -259,7 +259,7 @@ TEST_F(MenusAboutTest, TheEditingAndPaneAcceleratorsDoNothing) {
     for (const QuietKey& key : keys) {
         SCOPED_TRACE(key.name);
         pressKey(key.key, key.modifiers);
-        EXPECT_EQ(testing_support::windowText(mainWindow()), "Velmora - wplist");
+        EXPECT_EQ(test::windowText(mainWindow()), "Velmora - wplist");
         EXPECT_EQ(document().m_wallpapers.GetCount(), 1);
         EXPECT_EQ(document().m_nCountdown, 175);
         EXPECT_EQ(GetFocus(), focus);
@@ -276,7 +276,7 @@ struct NewWay {
 
 TEST_F(MenusAboutTest, CtrlNStartsANewListAsTheMenuEntryDoes) {
     const NewWay ways[] = {
-        {"the menu entry", [](HWND main) { EXPECT_TRUE(testing_support::pickMenuItem(main, ID_FILE_NEW)); }},
+        {"the menu entry", [](HWND main) { EXPECT_TRUE(test::pickMenuItem(main, ID_FILE_NEW)); }},
         {"Ctrl+N", [](HWND) { pressKey('N', Qt::ControlModifier); }},
     };
     startRestored();
@@ -285,7 +285,7 @@ TEST_F(MenusAboutTest, CtrlNStartsANewListAsTheMenuEntryDoes) {
         document().m_wallpapers.AddTail("C:\\WALLPAPER\\SEA.BMP");
         advance(5);
         way.act(mainWindow());
-        EXPECT_EQ(testing_support::windowText(mainWindow()), "Velmora - wplist");
+        EXPECT_EQ(test::windowText(mainWindow()), "Velmora - wplist");
         EXPECT_EQ(document().m_wallpapers.GetCount(), 0) << "the new list is empty";
         EXPECT_EQ(document().m_nCountdown, 180) << "the countdown starts again";
     }
@@ -311,14 +311,14 @@ TEST_F(MenusAboutTest, CtrlOAndCtrlSOpenTheDialogsOfTheirMenuEntries) {
         SCOPED_TRACE(c.name);
         // What each dialog shows as it opens: its title, owner, name line and file types.
         std::vector<std::vector<std::string>> shown;
-        auto cancel = [&](testing_support::FileDialogView& dialog) {
+        auto cancel = [&](test::FileDialogView& dialog) {
             shown.push_back({dialog.caption(), dialog.name(), dialog.directory()});
             for (const std::string& type : dialog.fileTypes()) shown.back().push_back(type);
             EXPECT_EQ(GetWindow(dialog.hwnd(), GW_OWNER), mainWindow());
             dialog.pressKey(VK_ESCAPE);
         };
         expectFileDialog(cancel);
-        EXPECT_TRUE(testing_support::pickMenuItem(mainWindow(), c.command));
+        EXPECT_TRUE(test::pickMenuItem(mainWindow(), c.command));
         expectFileDialog(cancel);
         pressKey(c.key, Qt::ControlModifier);
         reportUnusedExpectations();
@@ -326,7 +326,7 @@ TEST_F(MenusAboutTest, CtrlOAndCtrlSOpenTheDialogsOfTheirMenuEntries) {
         EXPECT_EQ(shown[0][0], c.title);
         EXPECT_EQ(shown[0][1], c.proposedName);
         EXPECT_EQ(shown[1], shown[0]) << "the key opens the menu entry's dialog";
-        EXPECT_EQ(testing_support::windowText(mainWindow()), "Velmora - wplist") << "Cancel keeps the new list";
+        EXPECT_EQ(test::windowText(mainWindow()), "Velmora - wplist") << "Cancel keeps the new list";
     }
     EXPECT_EQ(finish(), 0);
 }

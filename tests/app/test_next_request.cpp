@@ -30,7 +30,7 @@
 namespace {
 
 using Numbers = std::vector<int>;
-using velmora_test::VelmoraTest;
+using test::VelmoraTest;
 
 constexpr uid_t kOtherUser = 65534;  // nobody
 

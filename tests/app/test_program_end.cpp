@@ -53,7 +53,7 @@ TEST(ProgramEnd, AnEndingSignalThereFromTheFirstMomentEndsTheRunThroughItsExit) 
         test::TempHost host;
         ::unsetenv("DISPLAY");
         ::unsetenv("WAYLAND_DISPLAY");
-        host.writeFile("home/A.VM", velmora_test::listFile({"C:\\WALL\\sea.bmp"}, "\\WALL", 'C', 0));
+        host.writeFile("home/A.VM", test::listFile({"C:\\WALL\\sea.bmp"}, "\\WALL", 'C', 0));
         int status = runWithSignalPending(signal, host.home() + "/A.VM");
         ASSERT_NE(status, -1) << "signal " << signal << ": the program did not end";
         EXPECT_TRUE(WIFEXITED(status)) << "signal " << signal << " ended the program on the spot";
@@ -69,7 +69,7 @@ TEST(ProgramEnd, OddFilesAtStartHoldNothingUpBeforeTheEndingSignal) {
     test::TempHost host;
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
-    host.writeFile("home/A.VM", velmora_test::listFile({"C:\\WALL\\sea.bmp"}, "\\WALL", 'C', 0));
+    host.writeFile("home/A.VM", test::listFile({"C:\\WALL\\sea.bmp"}, "\\WALL", 'C', 0));
     host.makeDir("config/velmora");
     host.makeDir("state/velmora");
     ASSERT_EQ(::mkfifo((host.config() + "/velmora/VELMORA.INI").c_str(), 0600), 0);
@@ -88,7 +88,7 @@ TEST(ProgramEnd, WithNoDisplayAndThePictureFileDesktopAskedForTheProgramRuns) {
     const std::string platform = std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
     ::unsetenv("QT_QPA_PLATFORM");
     ::setenv("VELMORA_DESKTOP", "picture-file", 1);
-    host.writeFile("home/A.VM", velmora_test::listFile({"C:\\WALL\\sea.bmp"}, "\\WALL", 'C', 0));
+    host.writeFile("home/A.VM", test::listFile({"C:\\WALL\\sea.bmp"}, "\\WALL", 'C', 0));
     const int status = runWithSignalPending(SIGTERM, host.home() + "/A.VM");
     ::unsetenv("VELMORA_DESKTOP");
     if (!platform.empty()) ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);

@@ -13,7 +13,7 @@
 namespace {
 
 using Numbers = std::vector<int>;
-using velmora_test::VelmoraTest;
+using test::VelmoraTest;
 
 class RotationTest : public VelmoraTest {
 protected:
@@ -24,7 +24,7 @@ protected:
         ResetRandomSource();
         startVelmora(writeList("TEST.VM", paths, index));
         ASSERT_NE(mainWindow(), nullptr);
-        ASSERT_EQ(testing_support::windowText(mainWindow()), "Velmora - TEST.VM");
+        ASSERT_EQ(test::windowText(mainWindow()), "Velmora - TEST.VM");
     }
     // The same with the bitmaps 0 to n - 1.
     void startWith(const std::string& action, int n, int index = 0) { startWithPaths(action, bitmaps(n), index); }

@@ -29,8 +29,8 @@
 
 namespace {
 
-using testing_support::MessageBoxView;
-using velmora_test::VelmoraTest;
+using test::MessageBoxView;
+using test::VelmoraTest;
 
 class StartupTest : public VelmoraTest {
 protected:
@@ -54,7 +54,7 @@ protected:
 
     void expectANewList() {
         ASSERT_NE(mainWindow(), nullptr);
-        EXPECT_EQ(testing_support::windowText(mainWindow()), "Velmora - wplist");
+        EXPECT_EQ(test::windowText(mainWindow()), "Velmora - wplist");
         EXPECT_EQ(document().m_wallpapers.GetCount(), 0);
         EXPECT_EQ(finish(), 0);
     }
@@ -143,7 +143,7 @@ TEST_F(StartupTest, LastFileNamingAListOpensIt) {
     writeProfile("[Action]\r\nLastFile=" + list + "\r\n");
     startVelmora();
     ASSERT_NE(mainWindow(), nullptr);
-    EXPECT_EQ(testing_support::windowText(mainWindow()), "Velmora - LAST.VM");
+    EXPECT_EQ(test::windowText(mainWindow()), "Velmora - LAST.VM");
     pressNext();
     EXPECT_EQ(applied(), (std::vector<int>{1}));
     EXPECT_EQ(finish(), 0);
@@ -155,7 +155,7 @@ TEST_F(StartupTest, TheCommandLineComesBeforeLastFile) {
     writeProfile("[Action]\r\nLastFile=" + last + "\r\n");
     startVelmora(named);
     ASSERT_NE(mainWindow(), nullptr);
-    EXPECT_EQ(testing_support::windowText(mainWindow()), "Velmora - NAMED.VM");
+    EXPECT_EQ(test::windowText(mainWindow()), "Velmora - NAMED.VM");
     pressNext();
     EXPECT_EQ(applied(), (std::vector<int>{1}));
     EXPECT_EQ(finish(), 0);
@@ -213,7 +213,7 @@ TEST_F(StartupTest, ASecondCopyWarnsFinishesItsStartUpAndEndsByItself) {
 TEST_F(StartupTest, TheWindowActiveBeforeTheStartIsActiveAfterIt) {
     for (int nCmdShow : {SW_SHOWNORMAL, SW_SHOWMINNOACTIVE, SW_SHOWNOACTIVATE}) {
         SCOPED_TRACE(nCmdShow);
-        HWND before = CreateWindow(testing_support::recordingClass(), "Program Manager", WS_OVERLAPPEDWINDOW, 0, 0,
+        HWND before = CreateWindow(test::recordingClass(), "Program Manager", WS_OVERLAPPEDWINDOW, 0, 0,
                                    200, 100, nullptr, nullptr, nullptr, nullptr);
         ShowWindow(before, SW_SHOWNORMAL);
         ASSERT_EQ(GetActiveWindow(), before);

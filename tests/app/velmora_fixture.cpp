@@ -15,7 +15,7 @@
 #include <fstream>
 #include <iterator>
 
-namespace velmora_test {
+namespace test {
 namespace {
 
 // A length before the text: one byte, or 0xFF and two bytes from 255 bytes on.
@@ -98,7 +98,7 @@ void VelmoraTest::restoreFromIcon() const {
 
 void VelmoraTest::pressNext() const {
     if (IsIconic(mainWindow())) restoreFromIcon();
-    testing_support::click(nextButton());
+    test::click(nextButton());
 }
 
 std::string VelmoraTest::bitmapPath(int i) { return "C:\\WALL\\B" + std::to_string(i) + ".BMP"; }
@@ -131,4 +131,4 @@ std::vector<int> VelmoraTest::secondsWithAChange(int seconds) {
     return changed;
 }
 
-}  // namespace velmora_test
+}  // namespace test

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-namespace velmora_test {
+namespace test {
 
 // A list file's bytes as the format lays them out: the count, each path and then the browse
 // directory with its length, the browse drive and the next index.
 std::string listFile(const std::vector<std::string>& paths, const std::string& dir, char drive, int index);
 
-class VelmoraTest : public testing_support::ProgramHarness {
+class VelmoraTest : public test::ProgramHarness {
 protected:
     void SetUp() override;
 
@@ -67,4 +67,4 @@ protected:
     std::vector<int> secondsWithAChange(int seconds);
 };
 
-}  // namespace velmora_test
+}  // namespace test

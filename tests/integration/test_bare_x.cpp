@@ -14,7 +14,7 @@
 
 #include <X11/extensions/XRes.h>
 
-namespace integration {
+namespace test {
 namespace {
 
 using desktop::Placement;
@@ -148,4 +148,4 @@ TEST(BareX, HandsTheRootOverWithAnotherRootSetterAndLeaksNoPixmap) {
 }
 
 }  // namespace
-}  // namespace integration
+}  // namespace test

@@ -12,7 +12,7 @@
 #include "tests/integration/support/desktop_session.h"
 #include "tests/integration/support/wait.h"
 
-namespace integration {
+namespace test {
 namespace {
 
 using desktop::Placement;
@@ -83,4 +83,4 @@ TEST(Cinnamon, TheScreenShowsTheWallpaperAsAWindowsScreenOfItsSize) {
 }
 
 }  // namespace
-}  // namespace integration
+}  // namespace test

@@ -14,7 +14,7 @@
 #include "tests/integration/support/desktop_session.h"
 #include "tests/integration/support/wait.h"
 
-namespace integration {
+namespace test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -186,4 +186,4 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
-}  // namespace integration
+}  // namespace test

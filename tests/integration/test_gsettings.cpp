@@ -13,7 +13,7 @@
 #include "tests/integration/support/desktop_requirements.h"
 #include "tests/integration/support/desktop_session.h"
 
-namespace integration {
+namespace test {
 namespace {
 
 using desktop::Placement;
@@ -103,4 +103,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace integration
+}  // namespace test

@@ -14,7 +14,7 @@
 #include "tests/integration/support/desktop_session.h"
 #include "tests/integration/support/wait.h"
 
-namespace integration {
+namespace test {
 namespace {
 
 using desktop::Placement;
@@ -89,4 +89,4 @@ TEST(Kde, PlasmashellShowsTheWallpaperCentredThenTiledFromTheTopLeftCorner) {
 }
 
 }  // namespace
-}  // namespace integration
+}  // namespace test

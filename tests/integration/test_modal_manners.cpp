@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace integration {
+namespace test {
 namespace {
 
 struct WindowManager {
@@ -114,4 +114,4 @@ INSTANTIATE_TEST_SUITE_P(UnderWindowManager, ModalManners,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace integration
+}  // namespace test

@@ -11,7 +11,7 @@
 #include "tests/integration/support/desktop_session.h"
 #include "tests/integration/support/wait.h"
 
-namespace integration {
+namespace test {
 namespace {
 
 using desktop::Placement;
@@ -126,4 +126,4 @@ TEST_F(Lxqt, TheWallpaperComesBackPlacedAfterPcmanfmQtRestarts) {
 }
 
 }  // namespace
-}  // namespace integration
+}  // namespace test

@@ -11,7 +11,7 @@
 #include "tests/integration/support/desktop_session.h"
 #include "tests/integration/support/wait.h"
 
-namespace integration {
+namespace test {
 namespace {
 
 // Running, or stopped: anything but ended (a zombie that no one has reaped yet has ended).
@@ -39,4 +39,4 @@ TEST(Session, EndsWhatItsProgramsLeftBehind) {
 }
 
 }  // namespace
-}  // namespace integration
+}  // namespace test

@@ -20,7 +20,7 @@
 #include "tests/integration/support/desktop_user.h"
 #include "tests/integration/support/wait.h"
 
-namespace integration {
+namespace test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -265,4 +265,4 @@ TEST_F(Sway, VelmoraStartsAsAnIconInTheScratchpad) {
 }
 
 }  // namespace
-}  // namespace integration
+}  // namespace test

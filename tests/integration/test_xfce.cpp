@@ -8,7 +8,7 @@
 #include "tests/integration/support/desktop_session.h"
 #include "tests/integration/support/wait.h"
 
-namespace integration {
+namespace test {
 namespace {
 
 using desktop::Placement;
@@ -64,4 +64,4 @@ TEST(Xfce, XfdesktopShowsTheWallpaperCentredThenTiled) {
 }
 
 }  // namespace
-}  // namespace integration
+}  // namespace test

@@ -9,7 +9,7 @@
 
 #include <map>
 
-namespace testing_support {
+namespace test {
 namespace {
 
 std::map<HWND, WNDPROC>& originalProcs() {
@@ -72,4 +72,4 @@ Expected notification(HWND control, UINT code) {
                     reinterpret_cast<LPARAM>(control), nullptr};
 }
 
-}  // namespace testing_support
+}  // namespace test

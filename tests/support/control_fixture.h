@@ -11,7 +11,7 @@
 
 #include <vector>
 
-namespace testing_support {
+namespace test {
 
 class ControlFixture : public HostFixture {
 protected:
@@ -45,4 +45,4 @@ protected:
 // The row of a notification as the parent gets it: WM_COMMAND(MAKEWPARAM(id, code), control).
 Expected notification(HWND control, UINT code);
 
-}  // namespace testing_support
+}  // namespace test

@@ -5,7 +5,7 @@
 #include "platform/win/user/dialog.h"
 #include "platform/win/user/menu.h"
 
-namespace framework_test {
+namespace test {
 namespace {
 
 const DialogTemplate kForm{WS_CHILD | DS_SETFONT, 0, 0, 117, 18, "", 10, "System",
@@ -233,4 +233,4 @@ void FrameworkTest::TearDown() {
     ProgramHarness::TearDown();
 }
 
-}  // namespace framework_test
+}  // namespace test

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace framework_test {
+namespace test {
 
 constexpr UINT IDR_TEST = 2;
 constexpr UINT IDD_TEST_FORM = 104;
@@ -116,10 +116,10 @@ protected:
 
 // The fixture of the framework's tests: the harness on these resources, the log empty and
 // every test switch back to normal afterwards.
-class FrameworkTest : public testing_support::ProgramHarness {
+class FrameworkTest : public test::ProgramHarness {
 protected:
     void SetUp() override;
     void TearDown() override;
 };
 
-}  // namespace framework_test
+}  // namespace test

@@ -22,7 +22,7 @@
 
 #include <filesystem>
 
-namespace testing_support {
+namespace test {
 void ProgramHarness::SetUp() {
     HostFixture::SetUp();
     user::registerStandardControls();
@@ -139,4 +139,4 @@ void ProgramHarness::modalStarted(HWND window, host::ModalKind kind) {
 
 void ProgramHarness::idle() { failWaiting(); }
 
-}  // namespace testing_support
+}  // namespace test

@@ -28,7 +28,7 @@
 #include <variant>
 #include <vector>
 
-namespace testing_support {
+namespace test {
 
 class ProgramHarness : public HostFixture, private ModalWatch {
 protected:
@@ -99,4 +99,4 @@ private:
     std::deque<Expectation> m_expected;
 };
 
-}  // namespace testing_support
+}  // namespace test

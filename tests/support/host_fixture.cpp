@@ -8,7 +8,7 @@
 #include "platform/win/user/timer.h"
 #include "tests/support/window_actions.h"
 
-namespace testing_support {
+namespace test {
 
 void ModalWatch::opened(HWND window) {
     std::erase_if(m_open, [](HWND h) { return !IsWindow(h); });
@@ -78,4 +78,4 @@ void HostFixture::advanceMs(std::uint64_t ms) {
     user::pumpMessages();
 }
 
-}  // namespace testing_support
+}  // namespace test

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace testing_support {
+namespace test {
 
 // What every modal observer of the tests shares: the modal windows open, innermost last, and
 // a loop that waits on the manual clock with nothing to do failing the test and ending the
@@ -74,4 +74,4 @@ private:
     int m_windowsBefore = 0;
 };
 
-}  // namespace testing_support
+}  // namespace test

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <sstream>
 
-namespace testing_support {
+namespace test {
 namespace {
 
 MessageRecorder* g_current = nullptr;
@@ -102,4 +102,4 @@ std::string messageName(UINT message) {
     return number(message);
 }
 
-}  // namespace testing_support
+}  // namespace test

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace testing_support {
+namespace test {
 
 enum class Via { Sent, Posted };
 inline constexpr Via sent = Via::Sent;
@@ -64,4 +64,4 @@ LPCSTR recordingClass();
 
 std::string messageName(UINT message);
 
-}  // namespace testing_support
+}  // namespace test

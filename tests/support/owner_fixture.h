@@ -5,7 +5,7 @@
 #include "tests/support/host_fixture.h"
 #include "tests/support/message_recorder.h"
 
-namespace testing_support {
+namespace test {
 
 class OwnerFixture : public HostFixture {
 protected:
@@ -25,4 +25,4 @@ protected:
     HWND view = nullptr;
 };
 
-}  // namespace testing_support
+}  // namespace test

@@ -21,7 +21,7 @@
 
 #include <gtest/gtest.h>
 
-namespace testing_support {
+namespace test {
 namespace {
 
 struct KeyMapping {
@@ -243,7 +243,7 @@ std::vector<std::string> FileDialogView::drives() const { return comboEntries(it
 
 void FileDialogView::enterName(std::string_view utf8) const {
     typeInto(commdlg::edt1, utf8);
-    testing_support::pressKey(item(commdlg::edt1), VK_RETURN);
+    test::pressKey(item(commdlg::edt1), VK_RETURN);
 }
 
 void FileDialogView::close() const {
@@ -266,4 +266,4 @@ void MessageBoxView::press(int buttonId) const {
     click(button);
 }
 
-}  // namespace testing_support
+}  // namespace test

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace testing_support {
+namespace test {
 
 // Keeps every beep, in order.
 class RecordingBell final : public user::Bell {
@@ -87,19 +87,19 @@ public:
     HWND item(int id) const { return GetDlgItem(m_dialog, id); }
     std::string itemText(int id) const { return windowText(item(id)); }
 
-    void click(int id) const { testing_support::click(item(id)); }
-    void selectListEntry(int id, int index) const { testing_support::selectListEntry(item(id), index); }
+    void click(int id) const { test::click(item(id)); }
+    void selectListEntry(int id, int index) const { test::selectListEntry(item(id), index); }
     void selectListEntries(int id, const std::vector<int>& indices) const {
-        testing_support::selectListEntries(item(id), indices);
+        test::selectListEntries(item(id), indices);
     }
-    void doubleClickListEntry(int id, int index) const { testing_support::doubleClickListEntry(item(id), index); }
-    void pickCombo(int id, int index) const { testing_support::pickCombo(item(id), index); }
+    void doubleClickListEntry(int id, int index) const { test::doubleClickListEntry(item(id), index); }
+    void pickCombo(int id, int index) const { test::pickCombo(item(id), index); }
     void typeInto(int id, std::string_view utf8, bool replace = true) const {
-        testing_support::typeInto(item(id), utf8, replace);
+        test::typeInto(item(id), utf8, replace);
     }
     // A key on the control with the focus.
     void pressKey(UINT virtualKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
-        testing_support::pressKey(virtualKey, modifiers);
+        test::pressKey(virtualKey, modifiers);
     }
 
 private:
@@ -131,4 +131,4 @@ public:
 // True for the open and save dialogs, known by their controls whatever their title.
 bool isFileDialog(HWND window);
 
-}  // namespace testing_support
+}  // namespace test

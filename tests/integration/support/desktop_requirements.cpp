@@ -5,7 +5,7 @@
 
 #include "tests/integration/support/processes.h"
 
-namespace integration {
+namespace test {
 
 std::string missingPrograms(std::initializer_list<const char*> programs) {
     std::string missing;
@@ -24,4 +24,4 @@ void noteSkip(const std::string& reason) {
     std::ofstream(VELMORA_SKIP_LOG_FILE, std::ios::app) << test->test_suite_name() << "." << test->name() << ": " << reason << "\n";
 }
 
-}  // namespace integration
+}  // namespace test

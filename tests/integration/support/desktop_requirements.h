@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <string>
 
-namespace integration {
+namespace test {
 
 // "" when every program is on PATH, else which are not ("xfdesktop is not installed").
 std::string missingPrograms(std::initializer_list<const char*> programs);
@@ -16,7 +16,7 @@ bool desktopsRequired();
 // Appends "<case>: <reason>" to build/integration-skipped.txt.
 void noteSkip(const std::string& reason);
 
-}  // namespace integration
+}  // namespace test
 
 // In a case's body, before it starts anything: skips (or fails) the case when `why`, a
 // text saying what is missing, is not empty.
@@ -24,11 +24,11 @@ void noteSkip(const std::string& reason);
     do {                                                              \
         const std::string why_ = (why);                               \
         if (!why_.empty()) {                                          \
-            if (::integration::desktopsRequired()) FAIL() << why_;    \
-            ::integration::noteSkip(why_);                            \
+            if (::test::desktopsRequired()) FAIL() << why_;    \
+            ::test::noteSkip(why_);                            \
             GTEST_SKIP() << why_;                                     \
         }                                                             \
     } while (0)
 
 // The programs the case needs, by name.
-#define INTEGRATION_REQUIRE(...) INTEGRATION_SKIP_IF(::integration::missingPrograms({__VA_ARGS__}))
+#define INTEGRATION_REQUIRE(...) INTEGRATION_SKIP_IF(::test::missingPrograms({__VA_ARGS__}))

@@ -16,7 +16,7 @@
 // Xlib last: its macros (Bool, Status, None) clash with what comes before.
 #include "tests/platform/win/desktop/x_probe.h"
 
-namespace integration {
+namespace test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -164,7 +164,7 @@ Process& DesktopSession::start(const std::vector<std::string>& argv) {
 }
 
 RunResult DesktopSession::run(const std::vector<std::string>& argv, std::chrono::milliseconds timeout) {
-    return integration::run(argv, m_environment, logFile(argv.front()), timeout);
+    return test::run(argv, m_environment, logFile(argv.front()), timeout);
 }
 
 bool DesktopSession::setWallpaper(desktop::Placement placement, const gdi::Picture& bitmap) {
@@ -310,4 +310,4 @@ void DesktopSession::keepScreenshot(desktop::Placement placement) {
     EXPECT_TRUE(savePng(m_lastScreen, path)) << path;
 }
 
-}  // namespace integration
+}  // namespace test

@@ -20,7 +20,7 @@ namespace desktop::test {
 class PrivateXServer;
 }
 
-namespace integration {
+namespace test {
 
 class DesktopSession {
 public:
@@ -138,4 +138,4 @@ std::string unquoted(std::string printed);
 // The placement's name in file names and messages: "centred" or "tiled".
 const char* placementName(desktop::Placement placement);
 
-}  // namespace integration
+}  // namespace test

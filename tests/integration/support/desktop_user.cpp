@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-namespace integration {
+namespace test {
 namespace {
 
 // Debian's unprivileged user of no login.
@@ -36,4 +36,4 @@ bool handOverToDesktopUser(const std::string& folder) {
     return handed && !error;
 }
 
-}  // namespace integration
+}  // namespace test

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace integration {
+namespace test {
 
 // argv as the desktop's user runs it (through setpriv when the tests run as root).
 std::vector<std::string> asDesktopUser(std::vector<std::string> argv);
@@ -13,4 +13,4 @@ std::vector<std::string> asDesktopUser(std::vector<std::string> argv);
 // write their settings and sockets there; false when that failed.
 bool handOverToDesktopUser(const std::string& folder);
 
-}  // namespace integration
+}  // namespace test

@@ -10,7 +10,7 @@
 
 #include "tests/support/bitmap_files.h"
 
-namespace integration {
+namespace test {
 namespace {
 
 constexpr std::uint32_t kQuarters[2][2] = {{0xFFFF0000, 0xFF00FF00}, {0xFF0000FF, 0xFFFFFF00}};
@@ -134,4 +134,4 @@ bool savePng(const gdi::Picture& screen, const std::string& path) {
     return image.save(QString::fromStdString(path), "PNG");
 }
 
-}  // namespace integration
+}  // namespace test

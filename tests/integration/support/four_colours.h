@@ -10,7 +10,7 @@
 
 #include "platform/win/gdi/picture.h"
 
-namespace integration {
+namespace test {
 
 // width × height pixels (64 × 48 unless told): red top-left, green top-right, blue
 // bottom-left, yellow bottom-right; an odd size shows whether a desktop rounds its centre.
@@ -41,4 +41,4 @@ gdi::Picture loadScreenshot(const std::string& path);
 // Writes the screenshot as a PNG file; false when it could not.
 bool savePng(const gdi::Picture& screen, const std::string& path);
 
-}  // namespace integration
+}  // namespace test

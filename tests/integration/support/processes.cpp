@@ -11,7 +11,7 @@
 #include <sstream>
 #include <thread>
 
-namespace integration {
+namespace test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -127,4 +127,4 @@ bool onPath(const std::string& program) {
     return false;
 }
 
-}  // namespace integration
+}  // namespace test

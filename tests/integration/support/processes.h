@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace integration {
+namespace test {
 
 using Environment = std::map<std::string, std::string>;
 
@@ -49,4 +49,4 @@ RunResult run(const std::vector<std::string>& argv, const Environment& environme
 // Whether a program of that name is on PATH.
 bool onPath(const std::string& program);
 
-}  // namespace integration
+}  // namespace test

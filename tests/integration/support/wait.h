@@ -6,7 +6,7 @@
 #include <functional>
 #include <thread>
 
-namespace integration {
+namespace test {
 
 // Polls the condition every 50 ms until it holds (true) or the time-out has passed (false).
 inline bool waitUntil(const std::function<bool()>& condition,
@@ -19,4 +19,4 @@ inline bool waitUntil(const std::function<bool()>& condition,
     }
 }
 
-}  // namespace integration
+}  // namespace test

@@ -7,9 +7,9 @@
 
 namespace {
 
-using namespace framework_test;
-using testing_support::DialogView;
-using testing_support::MessageBoxView;
+using namespace test;
+using test::DialogView;
+using test::MessageBoxView;
 
 class AfxMessageBoxTest : public FrameworkTest {};
 

@@ -9,8 +9,8 @@
 
 namespace {
 
-using namespace framework_test;
-using testing_support::DialogView;
+using namespace test;
+using test::DialogView;
 
 constexpr int kOwnCode = 7;
 

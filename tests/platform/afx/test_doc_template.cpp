@@ -10,8 +10,8 @@
 
 namespace {
 
-using namespace framework_test;
-using testing_support::MessageBoxView;
+using namespace test;
+using test::MessageBoxView;
 
 class DocTemplateTest : public FrameworkTest {
 protected:
@@ -19,7 +19,7 @@ protected:
     CDocument* document() const {
         return static_cast<CFrameWnd*>(CWnd::FromHandlePermanent(mainWindow()))->GetActiveDocument();
     }
-    std::string title() const { return testing_support::windowText(mainWindow()); }
+    std::string title() const { return test::windowText(mainWindow()); }
     static bool logged(const std::string& entry) {
         return std::find(log().begin(), log().end(), entry) != log().end();
     }

@@ -9,8 +9,8 @@
 
 namespace {
 
-using namespace framework_test;
-using testing_support::MessageBoxView;
+using namespace test;
+using test::MessageBoxView;
 
 // The framework's messages, short and told apart, on top of the test program's resources.
 const ResourceSet& resourcesWithMessages() {
@@ -68,7 +68,7 @@ TEST_F(DocumentTest, TheSaveDialogProposesTheTitleCutToAFileName) {
     start<CTestApp>();
     for (const ProposalCase& c : cases) {
         document()->SetTitle(c.title);
-        expectFileDialog([&c](testing_support::FileDialogView& dialog) {
+        expectFileDialog([&c](test::FileDialogView& dialog) {
             EXPECT_EQ(dialog.name(), c.proposed) << c.title;
             dialog.pressKey(VK_ESCAPE);
         });

@@ -16,8 +16,8 @@
 
 namespace {
 
-using namespace framework_test;
-using testing_support::MessageBoxView;
+using namespace test;
+using test::MessageBoxView;
 
 class FrameWndTest : public FrameworkTest {
 protected:
@@ -36,7 +36,7 @@ protected:
 TEST_F(FrameWndTest, TheTemplateMakesTheFrameAndItsFormViewAndTitlesThem) {
     start<CTestApp>();
     ASSERT_NE(mainWindow(), nullptr);
-    EXPECT_EQ(testing_support::windowText(mainWindow()), "Title - doc");
+    EXPECT_EQ(test::windowText(mainWindow()), "Title - doc");
     EXPECT_EQ(log(), (std::vector<std::string>{"view create", "doc new", "doc delete contents", "view initial update"}));
     EXPECT_TRUE(IsWindowVisible(mainWindow()));
     EXPECT_FALSE(IsIconic(mainWindow()));
@@ -71,7 +71,7 @@ TEST_F(FrameWndTest, TheTemplateMakesTheFrameAndItsFormViewAndTitlesThem) {
     EXPECT_EQ(pane.right - pane.left, client.right - client.left);
     EXPECT_EQ(pane.bottom - pane.top, client.bottom - client.top);
     EXPECT_TRUE(IsWindowVisible(button()));
-    EXPECT_EQ(testing_support::windowText(button()), "NEXT");
+    EXPECT_EQ(test::windowText(button()), "NEXT");
 
     EXPECT_EQ(finish(), 0);
     EXPECT_EQ(log().back(), "doc delete contents");
@@ -105,7 +105,7 @@ TEST_F(FrameWndTest, MenuItemsRouteAsTheirCommandsAndAnUnhandledOneDoesNothing) 
     start<CTestApp>();
     for (const RoutingCase& c : kRouting) {
         if (c.command == ID_NEXT_PANE) continue;  // not on the menu
-        EXPECT_EQ(logOf([&] { EXPECT_TRUE(testing_support::pickMenuItem(mainWindow(), c.command)); }), c.handled)
+        EXPECT_EQ(logOf([&] { EXPECT_TRUE(test::pickMenuItem(mainWindow(), c.command)); }), c.handled)
             << "command " << c.command;
     }
     EXPECT_TRUE(IsWindow(mainWindow()));
@@ -129,7 +129,7 @@ TEST_F(FrameWndTest, AcceleratorsWorkFromTheFormAndThoseWithoutAHandlerDoNothing
     };
     HWND theButton = button();
     for (const AcceleratorCase& c : cases) {
-        EXPECT_EQ(logOf([&] { testing_support::pressKey(theButton, c.key, c.modifiers); }), c.handled)
+        EXPECT_EQ(logOf([&] { test::pressKey(theButton, c.key, c.modifiers); }), c.handled)
             << "key " << c.key;
     }
     EXPECT_EQ(button(), theButton) << "a new document keeps the frame and its view";
@@ -138,10 +138,10 @@ TEST_F(FrameWndTest, AcceleratorsWorkFromTheFormAndThoseWithoutAHandlerDoNothing
 
 TEST_F(FrameWndTest, TheFormTakesDialogKeysAndClicks) {
     start<CTestApp>();
-    EXPECT_EQ(logOf([&] { testing_support::click(button()); }), std::vector<std::string>{"view button"});
+    EXPECT_EQ(logOf([&] { test::click(button()); }), std::vector<std::string>{"view button"});
     SetFocus(button());
-    EXPECT_EQ(logOf([&] { testing_support::pressKey(button(), VK_SPACE); }), std::vector<std::string>{"view button"});
-    testing_support::pressKey(button(), VK_TAB);
+    EXPECT_EQ(logOf([&] { test::pressKey(button(), VK_SPACE); }), std::vector<std::string>{"view button"});
+    test::pressKey(button(), VK_TAB);
     EXPECT_EQ(GetFocus(), button()) << "the only tab stop keeps the focus";
     EXPECT_EQ(finish(), 0);
 }
@@ -158,9 +158,9 @@ TEST_F(FrameWndTest, TheViewGetsItsTimerMessagesThroughItsMap) {
 TEST_F(FrameWndTest, TheTitleFollowsTheDocumentsTitle) {
     start<CTestApp>();
     frame()->GetActiveDocument()->SetTitle("other");
-    EXPECT_EQ(testing_support::windowText(mainWindow()), "Title - other");
+    EXPECT_EQ(test::windowText(mainWindow()), "Title - other");
     frame()->GetActiveDocument()->SetPathName("C:\\LISTS\\list.tst");
-    EXPECT_EQ(testing_support::windowText(mainWindow()), "Title - LIST.TST");
+    EXPECT_EQ(test::windowText(mainWindow()), "Title - LIST.TST");
     EXPECT_EQ(finish(), 0);
 }
 
@@ -187,7 +187,7 @@ TEST_F(FrameWndTest, CloseAsksAModifiedDocumentAndCancelKeepsTheWindow) {
 
 TEST_F(FrameWndTest, ExitClosesTheMainWindowWithoutAQuestionAndEndsTheLoop) {
     start<CTestApp>();
-    EXPECT_TRUE(testing_support::pickMenu(mainWindow(), {"&File", "E&xit"}));
+    EXPECT_TRUE(test::pickMenu(mainWindow(), {"&File", "E&xit"}));
     EXPECT_EQ(mainWindow(), nullptr);
     EXPECT_EQ(log().back(), "doc delete contents");
     EXPECT_EQ(finish(), 0);
@@ -200,7 +200,7 @@ TEST_F(FrameWndTest, ACommandThatFailsIsReportedAndTheProgramGoesOn) {
         EXPECT_EQ(box.type(), MB_OK | MB_ICONSTOP);
         box.press(IDOK);
     });
-    EXPECT_TRUE(testing_support::pickMenuItem(mainWindow(), ID_TEST_FAILS));
+    EXPECT_TRUE(test::pickMenuItem(mainWindow(), ID_TEST_FAILS));
     EXPECT_EQ(log().back(), "app fails");
     EXPECT_TRUE(IsWindow(mainWindow()));
     EXPECT_EQ(finish(), 0);
@@ -229,7 +229,7 @@ TEST_F(FrameWndTest, ANewDocumentThatFailsTakesItsFrameWithIt) {
 TEST_F(FrameWndTest, AFrameCanBeGrabbedToAPicture) {
     start<CTestApp>();
     std::string path = tempPath("frame.png");
-    ASSERT_TRUE(testing_support::grabToPng(mainWindow(), path));
+    ASSERT_TRUE(test::grabToPng(mainWindow(), path));
     EXPECT_GT(QFileInfo(QString::fromStdString(path)).size(), 0);
     EXPECT_EQ(finish(), 0);
 }

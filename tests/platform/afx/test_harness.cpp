@@ -12,9 +12,9 @@
 
 namespace {
 
-using namespace framework_test;
-using testing_support::DialogView;
-using testing_support::MessageBoxView;
+using namespace test;
+using test::DialogView;
+using test::MessageBoxView;
 using ::testing::HasSubstr;
 
 // The controls' notifications as the dialog's message map gets them.
@@ -99,7 +99,7 @@ TEST_F(HarnessTest, ListsCombosAndEditsAreWorkedAsAPersonWould) {
         d.typeInto(IDC_TEST_EDIT, "!", false);
         EXPECT_EQ(d.itemText(IDC_TEST_EDIT), "壁紙!"_sj);
 
-        EXPECT_EQ(testing_support::findWindowByCaption("リスト"_sj), d.hwnd());
+        EXPECT_EQ(test::findWindowByCaption("リスト"_sj), d.hwnd());
         d.click(IDOK);
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
@@ -108,21 +108,21 @@ TEST_F(HarnessTest, ListsCombosAndEditsAreWorkedAsAPersonWould) {
 
 TEST_F(HarnessTest, WindowsAreFoundByTheirCaption) {
     start<CTestApp>();
-    EXPECT_EQ(testing_support::findWindowByCaption("Title - doc"), mainWindow());
-    EXPECT_EQ(testing_support::findWindowByCaption("Title"), nullptr);
+    EXPECT_EQ(test::findWindowByCaption("Title - doc"), mainWindow());
+    EXPECT_EQ(test::findWindowByCaption("Title"), nullptr);
     EXPECT_EQ(finish(), 0);
 }
 
 TEST_F(HarnessTest, MenusArePickedByTheirTextsOrTheirMnemonics) {
     start<CTestApp>();
-    EXPECT_TRUE(testing_support::pickMenu(mainWindow(), {"&Test", "&All"}));
+    EXPECT_TRUE(test::pickMenu(mainWindow(), {"&Test", "&All"}));
     EXPECT_EQ(log().back(), "view all");
-    EXPECT_FALSE(testing_support::pickMenu(mainWindow(), {"&Test", "&Missing"}));
-    EXPECT_FALSE(testing_support::pickMenu(mainWindow(), {"&Test"}));
+    EXPECT_FALSE(test::pickMenu(mainWindow(), {"&Test", "&Missing"}));
+    EXPECT_FALSE(test::pickMenu(mainWindow(), {"&Test"}));
 
     log().clear();
-    testing_support::pressKey(mainWindow(), 'T', Qt::AltModifier);
-    testing_support::pressKey('A');
+    test::pressKey(mainWindow(), 'T', Qt::AltModifier);
+    test::pressKey('A');
     EXPECT_EQ(log(), std::vector<std::string>{"view all"});
     EXPECT_EQ(finish(), 0);
 }
@@ -185,7 +185,7 @@ TEST_F(HarnessTest, FileDialogsAreAnsweredByTheTestOrFailIt) {
     EXPECT_THAT(failures[0], HasSubstr("unexpected file dialog"));
     EXPECT_FALSE(chosen);
 
-    expectFileDialog([](testing_support::FileDialogView& dialog) {
+    expectFileDialog([](test::FileDialogView& dialog) {
         EXPECT_EQ(dialog.caption(), "開く"_sj);
         dialog.pressKey(VK_ESCAPE);
     });

@@ -17,7 +17,7 @@
 
 namespace {
 
-using namespace framework_test;
+using namespace test;
 
 class WinAppTest : public FrameworkTest {
 protected:

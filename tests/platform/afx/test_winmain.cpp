@@ -14,8 +14,8 @@
 
 namespace {
 
-using namespace framework_test;
-using testing_support::MessageBoxView;
+using namespace test;
+using test::MessageBoxView;
 
 class WinMainTest : public FrameworkTest {
 protected:

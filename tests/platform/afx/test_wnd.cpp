@@ -11,9 +11,9 @@
 
 namespace {
 
-using namespace framework_test;
-using testing_support::MessageBoxView;
-using testing_support::Recorded;
+using namespace test;
+using test::MessageBoxView;
+using test::Recorded;
 
 class CProbeWnd : public CWnd {
 public:
@@ -58,13 +58,13 @@ protected:
 
     // A top-level window of the recording class, taken over by the probe.
     BOOL createProbe(CProbeWnd& probe, const char* tag = "tag") {
-        return probe.CreateEx(0, testing_support::recordingClass(), "probe", WS_OVERLAPPEDWINDOW, 10, 10, 200, 100,
+        return probe.CreateEx(0, test::recordingClass(), "probe", WS_OVERLAPPEDWINDOW, 10, 10, 200, 100,
                               nullptr, nullptr, const_cast<char*>(tag));
     }
 };
 
 TEST_F(WndTest, TheObjectIsAttachedBeforeTheFirstMessageAndHandlersGetTheirArguments) {
-    testing_support::MessageRecorder recorder;
+    test::MessageRecorder recorder;
     CProbeWnd probe;
     ASSERT_TRUE(createProbe(probe));
     EXPECT_EQ(CWnd::FromHandlePermanent(probe.m_hWnd), &probe);
@@ -83,8 +83,8 @@ TEST_F(WndTest, TheObjectIsAttachedBeforeTheFirstMessageAndHandlersGetTheirArgum
     probe.seen.clear();
     probe.SendMessage(WM_TIMER, 9, 0);
     probe.SendMessage(WM_USER + 5, 1, 2);
-    EXPECT_TRUE(testing_support::sequenceIs(recorder.of(probe.m_hWnd),
-                                            {{WM_TIMER, testing_support::sent, 9}, {WM_USER + 5, testing_support::sent, 1, 2}}));
+    EXPECT_TRUE(test::sequenceIs(recorder.of(probe.m_hWnd),
+                                            {{WM_TIMER, test::sent, 9}, {WM_USER + 5, test::sent, 1, 2}}));
     EXPECT_EQ(probe.seen, std::vector<std::string>{"timer 9"});
     EXPECT_TRUE(probe.DestroyWindow());
     EXPECT_EQ(probe.m_hWnd, nullptr);
@@ -128,7 +128,7 @@ TEST_F(WndTest, AFailingCreationHandlerIsReportedAndTheWindowIsNotMade) {
 }
 
 TEST_F(WndTest, AWindowWithoutAnObjectGetsATemporaryOneUntilIdleTime) {
-    HWND plain = CreateWindow(testing_support::recordingClass(), "plain", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, nullptr,
+    HWND plain = CreateWindow(test::recordingClass(), "plain", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, nullptr,
                               nullptr, nullptr, nullptr);
     CWnd* first = CWnd::FromHandle(plain);
     ASSERT_NE(first, nullptr);

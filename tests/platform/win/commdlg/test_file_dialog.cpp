@@ -25,8 +25,8 @@
 namespace {
 
 using namespace commdlg;
-using testing_support::FileDialogView;
-using testing_support::MessageBoxView;
+using test::FileDialogView;
+using test::MessageBoxView;
 using Entries = std::vector<std::string>;
 
 // The filters of the program's list files, as the framework passes them.
@@ -37,7 +37,7 @@ const std::string kFileMissing = "\nファイルが見つかりません。\nフ
 const std::string kPathMissing = "\nパスが見つかりません。\nパスを確認してください。"_sj;
 const std::string kInvalidName = "\nこのファイル名は正しくありません。"_sj;
 
-class FileDialogTest : public testing_support::HostFixture {
+class FileDialogTest : public test::HostFixture {
 protected:
     void SetUp() override {
         HostFixture::SetUp();
@@ -104,7 +104,7 @@ protected:
             EXPECT_EQ(box.text(), text);
             EXPECT_EQ(box.type(), static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
             EXPECT_NE(box.owner(), owner) << "owned by the dialog";
-            EXPECT_EQ(box.caption(), testing_support::windowText(box.owner()));
+            EXPECT_EQ(box.caption(), test::windowText(box.owner()));
             box.press(IDOK);
         });
     }
@@ -284,9 +284,9 @@ TEST_F(FileDialogTest, ReplacingAFileIsAskedOverTheDialogAndEscapeDoesNotAnswer)
         EXPECT_EQ(box.type(), static_cast<UINT>(MB_YESNO | MB_ICONEXCLAMATION));
         EXPECT_NE(box.owner(), owner);
         EXPECT_FALSE(IsWindowEnabled(box.owner())) << "its dialog waits for it";
-        testing_support::pressKey(box.hwnd(), VK_ESCAPE);
+        test::pressKey(box.hwnd(), VK_ESCAPE);
         EXPECT_TRUE(IsWindow(box.hwnd())) << "a Yes/No box has no Escape";
-        testing_support::pressKey('N');
+        test::pressKey('N');
     });
     inBox([](MessageBoxView& box) { box.press(IDYES); });
     ASSERT_TRUE(GetSaveFileName(&ofn));

@@ -109,8 +109,8 @@ TEST(Accelerators, NoTableOrNoWindowTranslatesNothing) {
     EXPECT_EQ(TranslateAccelerator(nullptr, nullptr, &msg), 0);
 }
 
-using testing_support::Expected;
-using testing_support::sent;
+using test::Expected;
+using test::sent;
 
 constexpr WORD ID_NEW = 57600;
 constexpr WORD ID_SAVE = 57603;
@@ -128,7 +128,7 @@ struct TranslateCase {
     bool keyConsumed;
 };
 
-class TranslateAcceleratorTest : public testing_support::HostFixture,
+class TranslateAcceleratorTest : public test::HostFixture,
                                  public ::testing::WithParamInterface<TranslateCase> {};
 
 TEST_P(TranslateAcceleratorTest, TheKeyBecomesTheCommandAsWindowsSendsIt) {
@@ -137,7 +137,7 @@ TEST_P(TranslateAcceleratorTest, TheKeyBecomesTheCommandAsWindowsSendsIt) {
         {MF_POPUP | MF_END, 0, "&File"}, {0, ID_NEW, "&New"}, {MF_END, ID_SAVE, "&Save"}};
     HMENU menu = LoadMenuIndirect(items);
     HACCEL table = CreateAcceleratorTable(kFrameKeys, static_cast<int>(std::size(kFrameKeys)));
-    HWND hwnd = CreateWindow(testing_support::recordingClass(), "Frame", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200,
+    HWND hwnd = CreateWindow(test::recordingClass(), "Frame", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200,
                              nullptr, menu, nullptr, nullptr);
     ASSERT_NE(hwnd, nullptr);
     ShowWindow(hwnd, c.window == Window::Minimised ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL);
@@ -150,11 +150,11 @@ TEST_P(TranslateAcceleratorTest, TheKeyBecomesTheCommandAsWindowsSendsIt) {
         if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) translated.push_back(result);
         return result != 0;
     });
-    testing_support::MessageRecorder recorder;
+    test::MessageRecorder recorder;
     QTest::keyClick(user::widgetOf(hwnd), c.key, c.modifiers);
     user::pumpMessages();
 
-    EXPECT_TRUE(testing_support::sequenceIs(recorder.of(hwnd, {WM_INITMENU, WM_INITMENUPOPUP, WM_COMMAND}), c.messages));
+    EXPECT_TRUE(test::sequenceIs(recorder.of(hwnd, {WM_INITMENU, WM_INITMENUPOPUP, WM_COMMAND}), c.messages));
     ASSERT_FALSE(translated.empty());
     EXPECT_EQ(translated.back() != 0, c.keyConsumed);
     EXPECT_EQ(recorder.of(hwnd, {WM_KEYDOWN, WM_SYSKEYDOWN}).size(), translated.size() - (c.keyConsumed ? 1 : 0))

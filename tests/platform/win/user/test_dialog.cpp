@@ -23,7 +23,7 @@
 
 namespace {
 
-using namespace testing_support;
+using namespace test;
 
 constexpr int IDC_EDIT = 10;
 constexpr int IDC_RADIO1 = 21;

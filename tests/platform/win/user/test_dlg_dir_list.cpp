@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace testing_support;
+using namespace test;
 using Entries = std::vector<std::string>;
 
 constexpr int kFileList = 144;

@@ -194,16 +194,16 @@ TEST(MenuDisplayText, TheDoubleMnemonicShowsItsLetter) {
     for (const DisplayCase& c : cases) EXPECT_EQ(user::menuDisplayText(c.stored), c.shown) << c.stored;
 }
 
-using testing_support::Expected;
-using testing_support::posted;
-using testing_support::sent;
+using test::Expected;
+using test::posted;
+using test::sent;
 
 // A recording window whose procedure can also change its menu when a pop-up opens.
 std::function<void(HMENU popup)> g_onInitMenuPopup;
 
 LRESULT menuWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITMENUPOPUP && g_onInitMenuPopup) g_onInitMenuPopup(reinterpret_cast<HMENU>(wParam));
-    return testing_support::recordingProc(hwnd, message, wParam, lParam);
+    return test::recordingProc(hwnd, message, wParam, lParam);
 }
 
 LPCSTR menuWindowClass() {
@@ -216,7 +216,7 @@ LPCSTR menuWindowClass() {
     return registered ? "TestMenuWindow" : nullptr;
 }
 
-class MenuBarTest : public testing_support::HostFixture {
+class MenuBarTest : public test::HostFixture {
 protected:
     void SetUp() override {
         HostFixture::SetUp();
@@ -232,11 +232,11 @@ protected:
     }
 
     QMenuBar* bar() { return user::menuBarOf(hwnd); }
-    std::vector<testing_support::Recorded> menuMessages() {
+    std::vector<test::Recorded> menuMessages() {
         return recorder.of(hwnd, {WM_INITMENU, WM_INITMENUPOPUP, WM_COMMAND});
     }
 
-    testing_support::MessageRecorder recorder;
+    test::MessageRecorder recorder;
     HMENU menu = nullptr;
     HWND hwnd = nullptr;
 };
@@ -258,17 +258,17 @@ TEST_F(MenuBarTest, AWindowMadeWithAMenuShowsItsBar) {
 TEST_F(MenuBarTest, APickPreparesThePopupThenPostsTheCommand) {
     ASSERT_TRUE(user::pickMenuItem(hwnd, ID_SAVE));
     HMENU file = GetSubMenu(menu, 0);
-    EXPECT_TRUE(testing_support::sequenceIs(
+    EXPECT_TRUE(test::sequenceIs(
         menuMessages(), {{WM_INITMENUPOPUP, sent, reinterpret_cast<WPARAM>(file), MAKELPARAM(0, FALSE)}}));
     user::pumpMessages();
-    EXPECT_TRUE(testing_support::sequenceIs(
+    EXPECT_TRUE(test::sequenceIs(
         menuMessages(), {{WM_INITMENUPOPUP, sent, reinterpret_cast<WPARAM>(file), MAKELPARAM(0, FALSE)},
                          {WM_COMMAND, posted, MAKEWPARAM(ID_SAVE, 0), 0}}));
 
     recorder.clear();
     ASSERT_TRUE(user::pickMenuItem(hwnd, ID_ABOUT));
     user::pumpMessages();
-    EXPECT_TRUE(testing_support::sequenceIs(
+    EXPECT_TRUE(test::sequenceIs(
         menuMessages(), {{WM_INITMENUPOPUP, sent, reinterpret_cast<WPARAM>(GetSubMenu(menu, 2)), MAKELPARAM(2, FALSE)},
                          {WM_COMMAND, posted, MAKEWPARAM(ID_ABOUT, 0), 0}}));
 }
@@ -296,7 +296,7 @@ TEST_F(MenuBarTest, AGrayedItemDoesNothingUntilEnabled) {
     EnableMenuItem(menu, ID_DISPLAY, MF_BYCOMMAND | MF_ENABLED);
     EXPECT_TRUE(user::pickMenuItem(hwnd, ID_DISPLAY));
     user::pumpMessages();
-    EXPECT_TRUE(testing_support::sequenceIs(recorder.of(hwnd, {WM_COMMAND}),
+    EXPECT_TRUE(test::sequenceIs(recorder.of(hwnd, {WM_COMMAND}),
                                             {{WM_COMMAND, posted, MAKEWPARAM(ID_DISPLAY, 0), 0}}));
     EXPECT_FALSE(user::pickMenuItem(hwnd, 999));
 }
@@ -322,7 +322,7 @@ TEST_F(MenuBarTest, DrawMenuBarShowsChangesToTheBarItself) {
     EXPECT_EQ(bar()->actions()[3]->text(), "&Go");
     EXPECT_TRUE(user::pickMenuItem(hwnd, 77));
     user::pumpMessages();
-    EXPECT_TRUE(testing_support::sequenceIs(recorder.of(hwnd, {WM_COMMAND}), {{WM_COMMAND, posted, MAKEWPARAM(77, 0), 0}}));
+    EXPECT_TRUE(test::sequenceIs(recorder.of(hwnd, {WM_COMMAND}), {{WM_COMMAND, posted, MAKEWPARAM(77, 0), 0}}));
 }
 
 TEST_F(MenuBarTest, AltAndTheLetterOpenTheDoubleMnemonicPopup) {
@@ -334,7 +334,7 @@ TEST_F(MenuBarTest, AltAndTheLetterOpenTheDoubleMnemonicPopup) {
     user::pumpMessages();
     QMenu* file = bar()->actions()[0]->menu();
     EXPECT_TRUE(file->isVisible());
-    EXPECT_TRUE(testing_support::sequenceIs(
+    EXPECT_TRUE(test::sequenceIs(
         recorder.of(hwnd, {WM_INITMENUPOPUP}), {{WM_INITMENUPOPUP, sent, reinterpret_cast<WPARAM>(GetSubMenu(menu, 0))}}));
     file->hide();
 }

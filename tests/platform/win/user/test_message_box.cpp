@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace testing_support;
+using namespace test;
 
 class MessageBoxTest : public OwnerFixture {
 protected:

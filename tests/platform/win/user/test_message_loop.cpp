@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace testing_support;
+using namespace test;
 
 class MessageLoopTest : public HostFixture {
 protected:

@@ -215,7 +215,7 @@ INT_PTR endWithParam(HWND dialog, UINT message, WPARAM, LPARAM param) {
     return TRUE;
 }
 
-class DialogResourcesTest : public testing_support::HostFixture {
+class DialogResourcesTest : public test::HostFixture {
 protected:
     void SetUp() override {
         HostFixture::SetUp();

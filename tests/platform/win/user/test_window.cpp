@@ -19,7 +19,7 @@
 
 namespace {
 
-using namespace testing_support;
+using namespace test;
 
 class WindowTest : public HostFixture {
 protected:

@@ -22,7 +22,7 @@
 
 namespace {
 
-using namespace testing_support;
+using namespace test;
 
 class ButtonTest : public ControlFixture {
 protected:

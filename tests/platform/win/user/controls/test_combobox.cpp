@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace testing_support;
+using namespace test;
 
 constexpr int kId = 146;
 constexpr DWORD kDriveBox = CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP;

@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace testing_support;
+using namespace test;
 
 constexpr int kId = 108;
 

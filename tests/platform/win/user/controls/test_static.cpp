@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace testing_support;
+using namespace test;
 
 // An icon of one colour, 32 pixels square.
 IconResource plainIcon(DWORD colour) {
