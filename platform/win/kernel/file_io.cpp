@@ -48,6 +48,22 @@ std::optional<std::string> hostFile(LPCSTR path) {
     return hostPath;
 }
 
+// Moves cb bytes by host reads or writes (step(done) moves some of what is left after done
+// bytes): the number moved, fewer when the host moves no more (at the end of the file, or
+// on a disk that takes no more), or HFILE_ERROR.
+template <typename Step>
+UINT transfer(UINT cb, Step step) {
+    UINT done = 0;
+    while (done < cb) {
+        ssize_t n = step(done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return static_cast<UINT>(HFILE_ERROR);
+        if (n == 0) break;
+        done += static_cast<UINT>(n);
+    }
+    return done;
+}
+
 // Closes fd, keeping error in errno; always HFILE_ERROR.
 HFILE fail(int fd, int error) {
     ::close(fd);
@@ -95,28 +111,12 @@ HFILE _lcreat(LPCSTR lpPathName, int iAttribute) {
 
 UINT _lread(HFILE hFile, void* lpBuffer, UINT cb) {
     auto* out = static_cast<char*>(lpBuffer);
-    UINT done = 0;
-    while (done < cb) {
-        ssize_t n = ::read(hFile, out + done, cb - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return static_cast<UINT>(HFILE_ERROR);
-        if (n == 0) break;
-        done += static_cast<UINT>(n);
-    }
-    return done;
+    return transfer(cb, [&](UINT done) { return ::read(hFile, out + done, cb - done); });
 }
 
 UINT _lwrite(HFILE hFile, const void* lpBuffer, UINT cb) {
     const auto* in = static_cast<const char*>(lpBuffer);
-    UINT done = 0;
-    while (done < cb) {
-        ssize_t n = ::write(hFile, in + done, cb - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return static_cast<UINT>(HFILE_ERROR);
-        if (n == 0) break;
-        done += static_cast<UINT>(n);
-    }
-    return done;
+    return transfer(cb, [&](UINT done) { return ::write(hFile, in + done, cb - done); });
 }
 
 LONG _llseek(HFILE hFile, LONG lOffset, int iOrigin) {
