@@ -162,6 +162,10 @@ TEST_P(TranslateAcceleratorTest, TheKeyBecomesTheCommandAsWindowsSendsIt) {
     DestroyWindow(hwnd);
 }
 
+// Ctrl+C, whose command no menu item holds: the command alone reaches the window, whether
+// it is shown or an icon.
+const std::vector<Expected> kCopyCommand = {{WM_COMMAND, sent, MAKEWPARAM(ID_COPY, 1), 0}};
+
 INSTANTIATE_TEST_SUITE_P(
     Keys, TranslateAcceleratorTest,
     ::testing::Values(
@@ -170,12 +174,12 @@ INSTANTIATE_TEST_SUITE_P(
                        {WM_COMMAND, sent, MAKEWPARAM(ID_NEW, 1), 0}},
                       true},
         TranslateCase{"not in the menu", Qt::Key_C, Qt::ControlModifier, Window::Normal, false,
-                      {{WM_COMMAND, sent, MAKEWPARAM(ID_COPY, 1), 0}}, true},
+                      kCopyCommand, true},
         TranslateCase{"grayed item", Qt::Key_S, Qt::ControlModifier, Window::Normal, true,
                       {{WM_INITMENU, sent}, {WM_INITMENUPOPUP, sent}}, true},
         TranslateCase{"minimised, menu item", Qt::Key_N, Qt::ControlModifier, Window::Minimised, false, {}, true},
         TranslateCase{"minimised, not in the menu", Qt::Key_C, Qt::ControlModifier, Window::Minimised, false,
-                      {{WM_COMMAND, sent, MAKEWPARAM(ID_COPY, 1), 0}}, true},
+                      kCopyCommand, true},
         TranslateCase{"disabled window", Qt::Key_N, Qt::ControlModifier, Window::Disabled, false, {}, true},
         TranslateCase{"no entry", Qt::Key_N, Qt::NoModifier, Window::Normal, false, {}, false},
         TranslateCase{"Alt", Qt::Key_Backspace, Qt::AltModifier, Window::Normal, false,
