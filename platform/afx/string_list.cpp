@@ -35,8 +35,6 @@ CString& CStringList::GetAt(POSITION position) { return toNode(position)->data; 
 
 const CString& CStringList::GetAt(POSITION position) const { return toNode(position)->data; }
 
-void CStringList::SetAt(POSITION position, LPCSTR newElement) { toNode(position)->data = newElement; }
-
 POSITION CStringList::AddHead(LPCSTR newElement) {
     CNode* node = NewNode(nullptr, m_pNodeHead, newElement);
     if (m_pNodeHead) {
@@ -83,18 +81,6 @@ POSITION CStringList::InsertAfter(POSITION position, LPCSTR newElement) {
     }
     old->pNext = node;
     return toPosition(node);
-}
-
-CString CStringList::RemoveHead() {
-    CString head = m_pNodeHead->data;
-    RemoveAt(GetHeadPosition());
-    return head;
-}
-
-CString CStringList::RemoveTail() {
-    CString tail = m_pNodeTail->data;
-    RemoveAt(GetTailPosition());
-    return tail;
 }
 
 void CStringList::RemoveAt(POSITION position) {

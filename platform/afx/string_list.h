@@ -33,7 +33,6 @@ public:
     const CString& GetPrev(POSITION& rPosition) const;
     CString& GetAt(POSITION position);
     const CString& GetAt(POSITION position) const;
-    void SetAt(POSITION position, LPCSTR newElement);
 
     // Each adds a copy of the text up to its first zero byte and returns its position.
     POSITION AddHead(LPCSTR newElement);
@@ -42,8 +41,6 @@ public:
     POSITION InsertBefore(POSITION position, LPCSTR newElement);
     POSITION InsertAfter(POSITION position, LPCSTR newElement);
 
-    CString RemoveHead();
-    CString RemoveTail();
     void RemoveAt(POSITION position);
     // Empties the list and gives back the memory of its nodes.
     void RemoveAll();

@@ -120,14 +120,7 @@ int lstrcmpi(LPCSTR a, LPCSTR b) {
     }
 }
 
-int lstrcmp(LPCSTR a, LPCSTR b) {
-    int r = std::strcmp(a, b);
-    return r < 0 ? -1 : (r > 0 ? 1 : 0);
-}
-
 int lstrlen(LPCSTR str) { return str ? static_cast<int>(std::strlen(str)) : 0; }
-
-LPSTR lstrcpy(LPSTR dest, LPCSTR src) { return std::strcpy(dest, src); }
 
 LPSTR lstrcpyn(LPSTR dest, LPCSTR src, int max) {
     if (max <= 0) return dest;

@@ -25,11 +25,8 @@ LPSTR AnsiNext(LPCSTR current);
 // their lower-case forms, so "_" sorts before the letters), every other byte by its value,
 // and a double-byte character as one unit whose trail byte is never folded.
 int lstrcmpi(LPCSTR a, LPCSTR b);
-// Byte order, unsigned.
-int lstrcmp(LPCSTR a, LPCSTR b);
 // Length in bytes; 0 for a null pointer.
 int lstrlen(LPCSTR str);
-LPSTR lstrcpy(LPSTR dest, LPCSTR src);
 // Copies at most max - 1 bytes and always terminates (when max > 0); returns dest.
 LPSTR lstrcpyn(LPSTR dest, LPCSTR src, int max);
 

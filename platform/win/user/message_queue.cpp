@@ -339,4 +339,3 @@ SHORT GetKeyState(int virtualKey) {
 }
 
 DWORD GetTickCount() { return static_cast<DWORD>(host::currentClock().nowMs()); }
-DWORD GetCurrentTime() { return GetTickCount(); }

@@ -120,7 +120,6 @@ int wsprintf(LPSTR buffer, LPCSTR format, ...);
 
 // Milliseconds on the clock behind timers.
 DWORD GetTickCount();
-DWORD GetCurrentTime();
 
 namespace user {
 

@@ -122,14 +122,6 @@ TEST(CStringList, RemoveAtUnlinksTheElement) {
     EXPECT_EQ(single.GetTailPosition(), nullptr);
 }
 
-TEST(CStringList, RemoveHeadAndTailGiveTheElement) {
-    CStringList list;
-    fill(list, {"a", "b", "c"});
-    EXPECT_EQ(list.RemoveHead(), "a");
-    EXPECT_EQ(list.RemoveTail(), "c");
-    EXPECT_EQ(elements(list), Texts{"b"});
-}
-
 TEST(CStringList, RemoveAllEmptiesAndTheListStaysUsable) {
     CStringList list;
     fill(list, {"a", "b", "c"});
@@ -138,13 +130,6 @@ TEST(CStringList, RemoveAllEmptiesAndTheListStaysUsable) {
     EXPECT_EQ(elements(list), Texts{});
     fill(list, {"d"});
     EXPECT_EQ(elements(list), Texts{"d"});
-}
-
-TEST(CStringList, SetAtReplacesTheElement) {
-    CStringList list;
-    fill(list, {"a", "b"});
-    list.SetAt(list.FindIndex(1), "B");
-    EXPECT_EQ(elements(list), (Texts{"a", "B"}));
 }
 
 TEST(CStringList, FindIsExactAndCanStartAfterAPosition) {
@@ -194,7 +179,7 @@ TEST(CStringList, TheCountStopsAtThe16BitLimit) {
     }
     EXPECT_EQ(list.GetCount(), 32767);
     EXPECT_EQ(list.GetAt(list.GetTailPosition()), "");
-    list.RemoveHead();
+    list.RemoveAt(list.GetHeadPosition());
     EXPECT_NE(list.AddHead("fits again"), nullptr);
 }
 

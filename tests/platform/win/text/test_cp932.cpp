@@ -98,15 +98,10 @@ TEST(Cp932, LstrcmpiFoldsAsciiLettersOnly) {
 }
 
 TEST(Cp932, ByteStringHelpers) {
-    EXPECT_LT(lstrcmp("ABC", "abc"), 0);
-    EXPECT_GT(lstrcmp("\xB1", "z"), 0);
-    EXPECT_EQ(lstrcmp("x", "x"), 0);
     EXPECT_EQ(lstrlen(nullptr), 0);
     EXPECT_EQ(lstrlen("壁紙"_sj), 4);
 
     char buf[8];
-    EXPECT_EQ(lstrcpy(buf, "abc"), buf);
-    EXPECT_STREQ(buf, "abc");
     EXPECT_EQ(lstrcpyn(buf, "abcdefghij", 5), buf);
     EXPECT_STREQ(buf, "abcd");
     lstrcpyn(buf, "ab", 8);

@@ -105,7 +105,6 @@ TEST_F(TimerTest, ATimerProcedureIsCalledInsteadOfTheWindow) {
 TEST_F(TimerTest, TickCountIsTheClockBehindTimers) {
     clock.set(123456);
     EXPECT_EQ(GetTickCount(), 123456u);
-    EXPECT_EQ(GetCurrentTime(), 123456u);
 }
 
 }  // namespace
