@@ -164,13 +164,6 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
     return TRUE;
 }
 
-BOOL CheckRadioButton(HWND dialog, int firstId, int lastId, int checkId) {
-    for (int id = firstId; id <= lastId; ++id) {
-        SendDlgItemMessage(dialog, id, BM_SETCHECK, id == checkId ? BST_CHECKED : BST_UNCHECKED, 0);
-    }
-    return TRUE;
-}
-
 BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
     SendDlgItemMessage(dialog, id, BM_SETCHECK, check, 0);
     return TRUE;
@@ -194,32 +187,6 @@ UINT GetDlgItemText(HWND dialog, int id, LPSTR buffer, int size) {
         return 0;
     }
     return static_cast<UINT>(GetWindowText(control, buffer, size));
-}
-
-BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned) {
-    char text[16];
-    wsprintf(text, isSigned ? "%d" : "%u", value);
-    return SetDlgItemText(dialog, id, text);
-}
-
-UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
-    if (translated) *translated = FALSE;
-    char text[64];
-    if (!GetDlgItemText(dialog, id, text, sizeof text)) return 0;
-    // Leading blanks, a minus sign when signed, then digits up to the end and nothing else.
-    const char* p = text;
-    while (*p == ' ') ++p;
-    bool negative = isSigned && *p == '-';
-    if (negative) ++p;
-    if (*p < '0' || *p > '9') return 0;
-    long long value = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        value = value * 10 + (*p - '0');
-        if (value > (isSigned ? 0x7FFFFFFFLL + negative : 0xFFFFFFFFLL)) return 0;
-    }
-    if (*p != '\0') return 0;
-    if (translated) *translated = TRUE;
-    return static_cast<UINT>(negative ? -value : value);
 }
 
 BOOL MapDialogRect(HWND dialog, RECT* rect) {
