@@ -77,20 +77,16 @@ TEST_P(UnderWindowManager, TheRootWindowShowsTheWallpaperCentredThenTiled) {
     // Nothing of a desktop's own: Windows 3.1's desktop colour around a centred picture.
     session.expectColour(0xC0C0C0);
 
-    for (const gdi::Picture& bitmap : {fourColours(), fourColours(63, 47)})
-        for (Placement placement : {Placement::Centred, Placement::Tiled}) {
-            const std::string what = std::string(placementName(placement)) + " " + std::to_string(bitmap.width);
-            ASSERT_TRUE(session.setWallpaper(placement, bitmap)) << what;
-            EXPECT_EQ(session.waitForPlacement(placement), "") << what;
-            if (bitmap.width == 64) session.keepScreenshot(placement);
-            // What the server records for other clients: the root setters' property names a
-            // pixmap that holds the same picture.
-            const Pixmap published = desktop::test::rootPixmapProperty(session.display(), "_XROOTPMAP_ID");
-            ASSERT_NE(published, 0u);
-            EXPECT_EQ(firstDifference(desktop::test::readPixels(session.display(), published, session.width(), session.height()),
-                                      session.screenshot()),
-                      "");
-        }
+    session.expectEveryPlacement(std::chrono::seconds(15),
+                                 [&](Placement placement, const gdi::Picture& bitmap, const std::string& what) {
+        // What the server records for other clients: the root setters' property names a
+        // pixmap that holds the same picture.
+        const Pixmap published = desktop::test::rootPixmapProperty(session.display(), "_XROOTPMAP_ID");
+        ASSERT_NE(published, 0u);
+        EXPECT_EQ(firstDifference(desktop::test::readPixels(session.display(), published, session.width(), session.height()),
+                                  session.screenshot()),
+                  "");
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(

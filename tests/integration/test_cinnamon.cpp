@@ -62,24 +62,19 @@ TEST(Cinnamon, TheScreenShowsTheWallpaperAsAWindowsScreenOfItsSize) {
     session.start({"csd-background"});
     session.expectColour(kUserColour);
 
-    for (const gdi::Picture& bitmap : {fourColours(), fourColours(63, 47)})
-        for (Placement placement : {Placement::Centred, Placement::Tiled}) {
-            const std::string what = std::string(placementName(placement)) + " " + std::to_string(bitmap.width) + "x" +
-                                     std::to_string(bitmap.height);
-            ASSERT_TRUE(session.setWallpaper(placement, bitmap)) << what;
-            EXPECT_EQ(session.waitForPlacement(placement, {}, 20s), "") << what;
-            if (bitmap.width == 64) session.keepScreenshot(placement);
-            // What Cinnamon was handed: the desktop composed at the screen's size, as the one
-            // tile of a grid that starts at the screen's corner (it fits a spanned picture to
-            // each monitor).
-            const auto read = [&](const std::string& key) {
-                return unquoted(session.run({"gsettings", "get", "org.cinnamon.desktop.background", key}).output);
-            };
-            EXPECT_EQ(read("picture-options"), "wallpaper") << what;
-            const std::string path = QUrl(QString::fromStdString(read("picture-uri"))).toLocalFile().toStdString();
-            ASSERT_TRUE(path.starts_with(session.home() + "/.cache/velmora/")) << path;
-            EXPECT_EQ(QImage(QString::fromStdString(path)).size(), QSize(session.width(), session.height())) << what;
-        }
+    session.expectEveryPlacement(20s,
+                                 [&](Placement placement, const gdi::Picture& bitmap, const std::string& what) {
+        // What Cinnamon was handed: the desktop composed at the screen's size, as the one
+        // tile of a grid that starts at the screen's corner (it fits a spanned picture to
+        // each monitor).
+        const auto read = [&](const std::string& key) {
+            return unquoted(session.run({"gsettings", "get", "org.cinnamon.desktop.background", key}).output);
+        };
+        EXPECT_EQ(read("picture-options"), "wallpaper") << what;
+        const std::string path = QUrl(QString::fromStdString(read("picture-uri"))).toLocalFile().toStdString();
+        ASSERT_TRUE(path.starts_with(session.home() + "/.cache/velmora/")) << path;
+        EXPECT_EQ(QImage(QString::fromStdString(path)).size(), QSize(session.width(), session.height())) << what;
+    });
 }
 
 }  // namespace

@@ -149,26 +149,21 @@ TEST_P(GnomeShell, EveryMonitorShowsTheWallpaperAsAWindowsScreenOfItsSize) {
         height = std::max(height, m.y + m.height);
     }
     // The even bitmap, then the odd one, which GNOME itself would centre half a pixel off.
-    for (const gdi::Picture& bitmap : {fourColours(), fourColours(63, 47)})
-        for (Placement placement : {Placement::Centred, Placement::Tiled}) {
-            const std::string what = std::string(placementName(placement)) + " " + std::to_string(bitmap.width) + "x" +
-                                     std::to_string(bitmap.height);
-            ASSERT_TRUE(session.setWallpaper(placement, bitmap)) << what;
-            EXPECT_EQ(session.waitForPlacement(placement, {}, 30s), "") << what;
-            if (bitmap.width == 64) session.keepScreenshot(placement);
-            // What GNOME was handed: one picture spanning the monitors, composed at the size
-            // of the whole desktop, light and dark alike; the only one Velmora keeps.
-            EXPECT_EQ(read("picture-options"), "spanned") << what;
-            const std::string uri = read("picture-uri");
-            EXPECT_EQ(read("picture-uri-dark"), uri);
-            const std::string path = QUrl(QString::fromStdString(uri)).toLocalFile().toStdString();
-            ASSERT_TRUE(path.starts_with(session.home() + "/.cache/velmora/")) << uri;
-            EXPECT_EQ(QImage(QString::fromStdString(path)).size(), QSize(width, height)) << what;
-            std::vector<std::string> kept;
-            for (const auto& entry : fs::directory_iterator(session.home() + "/.cache/velmora"))
-                if (entry.path().extension() == ".png") kept.push_back(entry.path().string());
-            EXPECT_EQ(kept, std::vector<std::string>{path}) << what;
-        }
+    session.expectEveryPlacement(30s,
+                                 [&](Placement placement, const gdi::Picture& bitmap, const std::string& what) {
+        // What GNOME was handed: one picture spanning the monitors, composed at the size
+        // of the whole desktop, light and dark alike; the only one Velmora keeps.
+        EXPECT_EQ(read("picture-options"), "spanned") << what;
+        const std::string uri = read("picture-uri");
+        EXPECT_EQ(read("picture-uri-dark"), uri);
+        const std::string path = QUrl(QString::fromStdString(uri)).toLocalFile().toStdString();
+        ASSERT_TRUE(path.starts_with(session.home() + "/.cache/velmora/")) << uri;
+        EXPECT_EQ(QImage(QString::fromStdString(path)).size(), QSize(width, height)) << what;
+        std::vector<std::string> kept;
+        for (const auto& entry : fs::directory_iterator(session.home() + "/.cache/velmora"))
+            if (entry.path().extension() == ".png") kept.push_back(entry.path().string());
+        EXPECT_EQ(kept, std::vector<std::string>{path}) << what;
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(

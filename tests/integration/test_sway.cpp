@@ -203,12 +203,7 @@ TEST_F(Sway, EveryOutputShowsTheWallpaperAsAWindowsScreenOfItsSize) {
     })) << outputs;
     session.setMonitors({{0, 0, 640, 400}, {640, 20, 512, 384}});
     session.expectColour(0xC0C0C0);
-    for (const gdi::Picture& bitmap : {fourColours(), fourColours(63, 47)})
-        for (Placement placement : {Placement::Centred, Placement::Tiled}) {
-            const std::string what = std::string(placementName(placement)) + " " + std::to_string(bitmap.width);
-            ASSERT_TRUE(session.setWallpaper(placement, bitmap)) << what;
-            EXPECT_EQ(session.waitForPlacement(placement), "") << what;
-        }
+    session.expectEveryPlacement();
 }
 
 // At display scale 2 a bitmap pixel is still one device pixel, as on Windows.
@@ -223,12 +218,7 @@ TEST_F(Sway, AtScale2TheWallpaperKeepsItsPixelSize) {
     })) << outputs;
     session.setMonitors({{0, 0, 1280, 800}});
     session.expectColour(0xC0C0C0);
-    for (const gdi::Picture& bitmap : {fourColours(), fourColours(63, 47)})
-        for (Placement placement : {Placement::Centred, Placement::Tiled}) {
-            const std::string what = std::string(placementName(placement)) + " " + std::to_string(bitmap.width);
-            ASSERT_TRUE(session.setWallpaper(placement, bitmap)) << what;
-            EXPECT_EQ(session.waitForPlacement(placement), "") << what;
-        }
+    session.expectEveryPlacement();
 }
 
 // sway has no minimised state: Velmora, which starts as an icon, puts its window into the

@@ -38,29 +38,26 @@ TEST(Xfce, XfdesktopShowsTheWallpaperCentredThenTiled) {
         << "xfdesktop wrote no backdrop:\n" << listed();
 
     // The even bitmap, then an odd one, which a desktop could centre half a pixel off.
-    for (const gdi::Picture& bitmap : {fourColours(), fourColours(63, 47)})
-        for (Placement placement : {Placement::Centred, Placement::Tiled}) {
-            ASSERT_TRUE(session.setWallpaper(placement, bitmap)) << placementName(placement);
-            EXPECT_EQ(session.waitForPlacement(placement), "") << placementName(placement) << " " << bitmap.width;
-            if (bitmap.width == 64) session.keepScreenshot(placement);
-            // What xfconfd recorded for every backdrop xfdesktop has.
-            const std::string properties = session.run({"xfconf-query", "-c", "xfce4-desktop", "-l", "-v"}).output;
-            std::istringstream lines(properties);
-            int backdrops = 0;
-            for (std::string line; std::getline(lines, line);) {
-                std::istringstream fields(line);
-                std::string name, value;
-                fields >> name >> value;
-                if (name.ends_with("/image-style")) {
-                    ++backdrops;
-                    EXPECT_EQ(value, imageStyle(placement)) << name;
-                }
-                if (name.ends_with("/last-image")) {
-                    EXPECT_TRUE(value.starts_with(session.home() + "/.cache/velmora/")) << line;
-                }
+    session.expectEveryPlacement(std::chrono::seconds(15),
+                                 [&](Placement placement, const gdi::Picture& bitmap, const std::string& what) {
+        // What xfconfd recorded for every backdrop xfdesktop has.
+        const std::string properties = session.run({"xfconf-query", "-c", "xfce4-desktop", "-l", "-v"}).output;
+        std::istringstream lines(properties);
+        int backdrops = 0;
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream fields(line);
+            std::string name, value;
+            fields >> name >> value;
+            if (name.ends_with("/image-style")) {
+                ++backdrops;
+                EXPECT_EQ(value, imageStyle(placement)) << name;
             }
-            EXPECT_EQ(backdrops, 2) << properties;
+            if (name.ends_with("/last-image")) {
+                EXPECT_TRUE(value.starts_with(session.home() + "/.cache/velmora/")) << line;
+            }
         }
+        EXPECT_EQ(backdrops, 2) << properties;
+    });
 }
 
 }  // namespace

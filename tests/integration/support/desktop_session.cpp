@@ -248,6 +248,18 @@ void DesktopSession::clearRoot() {
     XSync(m_display, False);
 }
 
+void DesktopSession::expectEveryPlacement(std::chrono::milliseconds timeout, const RecordedCheck& recorded) {
+    for (const gdi::Picture& bitmap : {fourColours(), fourColours(63, 47)})
+        for (desktop::Placement placement : {desktop::Placement::Centred, desktop::Placement::Tiled}) {
+            const std::string what = std::string(placementName(placement)) + " " + std::to_string(bitmap.width) + "x" +
+                                     std::to_string(bitmap.height);
+            ASSERT_TRUE(setWallpaper(placement, bitmap)) << what;
+            EXPECT_EQ(waitForPlacement(placement, {}, timeout), "") << what;
+            if (bitmap.width == 64) keepScreenshot(placement);
+            if (recorded) recorded(placement, bitmap, what);
+        }
+}
+
 std::string DesktopSession::waitForPlacement(desktop::Placement placement, const std::vector<Rect>& covered,
                                              std::chrono::milliseconds timeout) {
     const std::vector<Rect> monitors = m_monitors.empty() ? std::vector<Rect>{Rect{}} : m_monitors;

@@ -101,6 +101,13 @@ public:
     // was still wrong at the time-out. The last screenshot is kept for keepScreenshot().
     std::string waitForPlacement(desktop::Placement placement, const std::vector<Rect>& covered = {},
                                  std::chrono::milliseconds timeout = std::chrono::seconds(15));
+    // Sets each bitmap of the suite, the even 64×48 and the odd 63×47, centred and then
+    // tiled, and checks each on every monitor within the time-out, keeping the even one's
+    // screenshots; then `recorded` checks what the desktop recorded of it, its failures
+    // named by `what` ("centred 63x47").
+    using RecordedCheck = std::function<void(desktop::Placement, const gdi::Picture&, const std::string& what)>;
+    void expectEveryPlacement(std::chrono::milliseconds timeout = std::chrono::seconds(15),
+                              const RecordedCheck& recorded = {});
     // Saves the last screenshot as <name>-<centred|tiled>.png in $VELMORA_DESKTOP_SHOTS,
     // when that is set (tools/desktop_screenshots.sh sets it).
     void keepScreenshot(desktop::Placement placement);

@@ -15,6 +15,9 @@ const char* const kTwoMonitors = R"([
   {"id": 1, "name": "HDMI-A-1", "width": 30, "height": 16, "scale": 1.5, "transform": 1}
 ])";
 
+// The monitors of kTwoMonitors as Hyprland shows them: the second one turned.
+const Monitor kShownMonitors[] = {{"DP-1", {0, 0, 40, 20}}, {"HDMI-A-1", {0, 0, 16, 30}}};
+
 class HyprlandDesktopTest : public DesktopTest {
 protected:
     std::shared_ptr<RunnerLog> log = std::make_shared<RunnerLog>();
@@ -55,18 +58,14 @@ TEST_F(HyprlandDesktopTest, TilesEachMonitorFromItsOwnCornerInAPictureOfItsSize)
     auto desktop = make();
     ASSERT_TRUE(desktop.setWallpaper(picture, Placement::Tiled));
     ASSERT_EQ(log->commands.size(), 3u);
-    const struct {
-        std::string name;
-        int width, height;
-    } monitors[] = {{"DP-1", 40, 20}, {"HDMI-A-1", 16, 30}};
     for (int i = 0; i < 2; ++i) {
         const auto& command = log->commands[i + 1];
         const std::string path = pathOf(command);
-        EXPECT_EQ(command[3], monitors[i].name + "," + path + ",cover");
+        EXPECT_EQ(command[3], kShownMonitors[i].name + "," + path + ",cover");
         const QImage image = load(path);
-        ASSERT_EQ(image.size(), QSize(monitors[i].width, monitors[i].height));
-        for (int y = 0; y < monitors[i].height; ++y)
-            for (int x = 0; x < monitors[i].width; ++x)
+        ASSERT_EQ(image.size(), QSize(kShownMonitors[i].area.width, kShownMonitors[i].area.height));
+        for (int y = 0; y < kShownMonitors[i].area.height; ++y)
+            for (int x = 0; x < kShownMonitors[i].area.width; ++x)
                 ASSERT_EQ(image.pixel(x, y), picture.pixels[std::size_t(y % 3) * 3 + x % 3]) << x << "," << y;
     }
 }
@@ -76,17 +75,13 @@ TEST_F(HyprlandDesktopTest, CentresByComposingAPictureAtEachMonitorsSize) {
     auto desktop = make();
     ASSERT_TRUE(desktop.setWallpaper(picture, Placement::Centred));
     ASSERT_EQ(log->commands.size(), 3u);
-    const struct {
-        std::string name;
-        int width, height;
-    } monitors[] = {{"DP-1", 40, 20}, {"HDMI-A-1", 16, 30}};
     for (int i = 0; i < 2; ++i) {
         const auto& command = log->commands[i + 1];
         const std::string path = pathOf(command);
-        EXPECT_EQ(command[3], monitors[i].name + "," + path + ",cover");
+        EXPECT_EQ(command[3], kShownMonitors[i].name + "," + path + ",cover");
         const QImage image = load(path);
-        ASSERT_EQ(image.size(), QSize(monitors[i].width, monitors[i].height));
-        const int left = (monitors[i].width - 6) / 2, top = (monitors[i].height - 4) / 2;
+        ASSERT_EQ(image.size(), QSize(kShownMonitors[i].area.width, kShownMonitors[i].area.height));
+        const int left = (kShownMonitors[i].area.width - 6) / 2, top = (kShownMonitors[i].area.height - 4) / 2;
         EXPECT_EQ(image.pixel(left, top), picture.pixels[0]);
         EXPECT_EQ(image.pixel(left + 5, top + 3), picture.pixels[23]);
         EXPECT_EQ(image.pixel(left - 1, top), kDesktopColour);
