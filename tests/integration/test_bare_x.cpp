@@ -71,7 +71,9 @@ TEST_P(UnderWindowManager, TheRootWindowShowsTheWallpaperCentredThenTiled) {
     DesktopSession session(wm.name, width, height);
     for (const auto& [file, text] : wm.files) session.writeFile(file, text);
     ASSERT_TRUE(session.startXServer());
-    if (!wm.monitors.empty()) ASSERT_TRUE(session.splitIntoMonitors(wm.monitors));
+    if (!wm.monitors.empty()) {
+        ASSERT_TRUE(session.splitIntoMonitors(wm.monitors));
+    }
     session.start(wm.argv);
     ASSERT_TRUE(waitUntil([&] { return session.windowManagerRuns(); })) << wm.name << " did not start";
     // Nothing of a desktop's own: Windows 3.1's desktop colour around a centred picture.

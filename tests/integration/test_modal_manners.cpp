@@ -65,7 +65,9 @@ TEST_P(ModalManners, ADisabledWindowHandsTheActivationAndTheKeysToTheWindowOnTop
     INTEGRATION_REQUIRE("Xvfb", "dbus-daemon", "xdotool", "xprop", wm.name);
     DesktopSession session(std::string("modal-") + wm.name, 1024, 768);
     ASSERT_TRUE(session.startXServer());
-    if (wm.needsBus) ASSERT_TRUE(session.startBus());
+    if (wm.needsBus) {
+        ASSERT_TRUE(session.startBus());
+    }
     session.start(wm.argv);
     ASSERT_TRUE(waitUntil([&] { return session.windowManagerRuns(); }));
     session.start({VELMORA_PROGRAM});
@@ -82,7 +84,9 @@ TEST_P(ModalManners, ADisabledWindowHandsTheActivationAndTheKeysToTheWindowOnTop
     const std::string dialog = windowsTitled(session, open).front();
     ASSERT_TRUE(waitUntil([&] { return activeWindow(session) == dialog; }));
     std::string actions = session.run({"xprop", "-id", dialog, "_NET_WM_ALLOWED_ACTIONS"}).output;
-    if (wm.honoursNoMinimise) EXPECT_EQ(actions.find("_NET_WM_ACTION_MINIMIZE"), std::string::npos) << actions;
+    if (wm.honoursNoMinimise) {
+        EXPECT_EQ(actions.find("_NET_WM_ACTION_MINIMIZE"), std::string::npos) << actions;
+    }
     EXPECT_EQ(actions.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << actions;
 
     // A file that is not there: the dialog's warning, titled as the dialog is.
