@@ -38,6 +38,23 @@ protected:
         const auto first = request.find(',');
         return request.substr(first + 1, request.rfind(',') - first - 1);
     }
+    // The pictures hyprpaper was handed after the monitors were listed, each checked to be
+    // its monitor's, at its size and shown with "cover"; empty when one is not.
+    std::vector<QImage> shownPictures() {
+        std::vector<QImage> images;
+        if (log->commands.size() != 1 + std::size(kShownMonitors)) return images;
+        for (std::size_t i = 0; i < std::size(kShownMonitors); ++i) {
+            const auto& command = log->commands[i + 1];
+            const std::string path = pathOf(command);
+            const Monitor& monitor = kShownMonitors[i];
+            const QImage image = load(path);
+            if (command[3] != monitor.name + "," + path + ",cover" ||
+                image.size() != QSize(monitor.area.width, monitor.area.height))
+                return {};
+            images.push_back(image);
+        }
+        return images;
+    }
 };
 
 TEST(HyprMonitors, ReadsNamesAndSizesTurnedByTheTransform) {
@@ -57,15 +74,12 @@ TEST_F(HyprlandDesktopTest, TilesEachMonitorFromItsOwnCornerInAPictureOfItsSize)
     const gdi::Picture picture = pattern(3, 3);
     auto desktop = make();
     ASSERT_TRUE(desktop.setWallpaper(picture, Placement::Tiled));
-    ASSERT_EQ(log->commands.size(), 3u);
+    const std::vector<QImage> images = shownPictures();
+    ASSERT_EQ(images.size(), 2u);
     for (int i = 0; i < 2; ++i) {
-        const auto& command = log->commands[i + 1];
-        const std::string path = pathOf(command);
-        EXPECT_EQ(command[3], kShownMonitors[i].name + "," + path + ",cover");
-        const QImage image = load(path);
-        ASSERT_EQ(image.size(), QSize(kShownMonitors[i].area.width, kShownMonitors[i].area.height));
-        for (int y = 0; y < kShownMonitors[i].area.height; ++y)
-            for (int x = 0; x < kShownMonitors[i].area.width; ++x)
+        const QImage& image = images[i];
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
                 ASSERT_EQ(image.pixel(x, y), picture.pixels[std::size_t(y % 3) * 3 + x % 3]) << x << "," << y;
     }
 }
@@ -74,14 +88,11 @@ TEST_F(HyprlandDesktopTest, CentresByComposingAPictureAtEachMonitorsSize) {
     const gdi::Picture picture = pattern(6, 4);
     auto desktop = make();
     ASSERT_TRUE(desktop.setWallpaper(picture, Placement::Centred));
-    ASSERT_EQ(log->commands.size(), 3u);
+    const std::vector<QImage> images = shownPictures();
+    ASSERT_EQ(images.size(), 2u);
     for (int i = 0; i < 2; ++i) {
-        const auto& command = log->commands[i + 1];
-        const std::string path = pathOf(command);
-        EXPECT_EQ(command[3], kShownMonitors[i].name + "," + path + ",cover");
-        const QImage image = load(path);
-        ASSERT_EQ(image.size(), QSize(kShownMonitors[i].area.width, kShownMonitors[i].area.height));
-        const int left = (kShownMonitors[i].area.width - 6) / 2, top = (kShownMonitors[i].area.height - 4) / 2;
+        const QImage& image = images[i];
+        const int left = (image.width() - 6) / 2, top = (image.height() - 4) / 2;
         EXPECT_EQ(image.pixel(left, top), picture.pixels[0]);
         EXPECT_EQ(image.pixel(left + 5, top + 3), picture.pixels[23]);
         EXPECT_EQ(image.pixel(left - 1, top), kDesktopColour);

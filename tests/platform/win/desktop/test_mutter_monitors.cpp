@@ -19,7 +19,8 @@ Boxes boxes(const std::optional<std::vector<Area>>& areas) {
     return found;
 }
 
-// A monitor of GetCurrentState: its spec, its modes (one of them current) and properties.
+// A monitor of GetCurrentState: its connector, vendor, product and serial, its modes (one of
+// them current) and its properties.
 QVariant monitor(const QString& connector, int width, int height) {
     const QVariantMap current{{QStringLiteral("is-current"), true}};
     const QVariantList other{QStringLiteral("800x600"), 800, 600, 60.0, 1.0, QVariantList{1.0}, QVariantMap{}};
