@@ -25,9 +25,10 @@ test_packages=(
 # with its background plugin (and Python's GObject bindings for the suite's stand-in session
 # manager); LXDE and LXQt; window managers (openbox and xfwm4 also for the modal windows, driven
 # with xdotool), xrandr for their two monitors, and another
-# root setter; sway (with Qt's Wayland platform for Velmora) and KDE Plasma's shell.
+# root setter; Xorg with the dummy video driver, for desktops that want two real outputs; sway
+# (with Qt's Wayland platform for Velmora) and KDE Plasma's shell.
 desktop_packages=(
-  dbus-bin
+  dbus-bin xserver-xorg-core xserver-xorg-video-dummy
   xfdesktop4 xfwm4 xfconf
   libglib2.0-bin dconf-service dconf-gsettings-backend dconf-cli
   gsettings-desktop-schemas mate-desktop-common cinnamon-desktop-data caja

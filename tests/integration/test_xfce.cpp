@@ -2,6 +2,7 @@
 // XFCE's own window manager.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "tests/integration/support/desktop_requirements.h"
@@ -16,11 +17,9 @@ using desktop::Placement;
 // xfdesktop's image-style for each placement.
 const char* imageStyle(Placement placement) { return placement == Placement::Centred ? "1" : "2"; }
 
-TEST(Xfce, XfdesktopShowsTheWallpaperCentredThenTiled) {
-    INTEGRATION_REQUIRE("Xvfb", "dbus-daemon", "xfdesktop", "xfwm4", "xfconf-query");
-    DesktopSession session("xfce");
-    session.environment()["XDG_CURRENT_DESKTOP"] = "XFCE";
-    ASSERT_TRUE(session.startXServer());
+// XFCE's window manager and desktop on the session's X server, once xfdesktop has filled in
+// the backdrop properties of both workspaces on each monitor.
+void startXfce(DesktopSession& session) {
     ASSERT_TRUE(session.startBus());
     // No icons over the desktop, so every pixel of it is the backdrop's.
     ASSERT_TRUE(session.run({"xfconf-query", "-c", "xfce4-desktop", "-p", "/desktop-icons/style", "-n", "-t", "int",
@@ -34,9 +33,21 @@ TEST(Xfce, XfdesktopShowsTheWallpaperCentredThenTiled) {
     session.start({"xfdesktop"});
     // xfdesktop fills in the backdrop properties of each workspace once it draws.
     const auto listed = [&] { return session.run({"xfconf-query", "-c", "xfce4-desktop", "-l"}).output; };
-    ASSERT_TRUE(waitUntil([&] { return listed().find("/workspace1/last-image") != std::string::npos; }))
-        << "xfdesktop wrote no backdrop:\n" << listed();
+    const auto backdrops = [&] {
+        const std::string properties = listed();
+        int count = 0;
+        for (std::size_t at = properties.find("/workspace1/last-image"); at != std::string::npos;
+             at = properties.find("/workspace1/last-image", at + 1))
+            ++count;
+        return count;
+    };
+    const int monitors = int(std::max<std::size_t>(1, session.monitors().size()));
+    ASSERT_TRUE(waitUntil([&] { return backdrops() == monitors; })) << "xfdesktop wrote no backdrop:\n" << listed();
+}
 
+// Every backdrop XFCE has: both workspaces on each monitor.
+void expectEveryPlacementOnEveryBackdrop(DesktopSession& session) {
+    const int monitors = int(std::max<std::size_t>(1, session.monitors().size()));
     // The even bitmap, then an odd one, which a desktop could centre half a pixel off.
     session.expectEveryPlacement(std::chrono::seconds(15),
                                  [&](Placement placement, const gdi::Picture& bitmap, const std::string& what) {
@@ -56,8 +67,28 @@ TEST(Xfce, XfdesktopShowsTheWallpaperCentredThenTiled) {
                 EXPECT_TRUE(value.starts_with(session.home() + "/.cache/velmora/")) << line;
             }
         }
-        EXPECT_EQ(backdrops, 2) << properties;
+        EXPECT_EQ(backdrops, 2 * monitors) << properties;
     });
+}
+
+TEST(Xfce, XfdesktopShowsTheWallpaperCentredThenTiled) {
+    INTEGRATION_REQUIRE("Xvfb", "dbus-daemon", "xfdesktop", "xfwm4", "xfconf-query");
+    DesktopSession session("xfce");
+    session.environment()["XDG_CURRENT_DESKTOP"] = "XFCE";
+    ASSERT_TRUE(session.startXServer());
+    ASSERT_NO_FATAL_FAILURE(startXfce(session));
+    expectEveryPlacementOnEveryBackdrop(session);
+}
+
+// Of different sizes, the second lower than the first, on outputs of their own (xfdesktop
+// draws a backdrop for each output): each is a screen of its own, its tiles from its own corner.
+TEST(Xfce, XfdesktopShowsTheWallpaperOnTwoMonitorsAsOnTwoScreens) {
+    INTEGRATION_REQUIRE("Xorg", "xrandr", "dbus-daemon", "xfdesktop", "xfwm4", "xfconf-query");
+    DesktopSession session("xfce-two-monitors");
+    session.environment()["XDG_CURRENT_DESKTOP"] = "XFCE";
+    ASSERT_TRUE(session.startXServer({{0, 0, 640, 400}, {640, 20, 512, 384}}));
+    ASSERT_NO_FATAL_FAILURE(startXfce(session));
+    expectEveryPlacementOnEveryBackdrop(session);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -106,6 +108,73 @@ bool DesktopSession::startXServer() {
     if (m_xServer->name().empty()) return false;
     m_environment["DISPLAY"] = m_xServer->name();
     return display() != nullptr;
+}
+
+namespace {
+
+// The dummy driver's configuration: its outputs take their modes from the screen's, so
+// every monitor's size is a mode of it, and the screen can grow to the whole desktop. No
+// input devices: the case types through XTEST.
+std::string dummyDriverConfig(const std::vector<Rect>& outputs, int width, int height) {
+    std::string modelines, modes;
+    for (const Rect& output : outputs) {
+        const std::string name = std::to_string(output.width) + "x" + std::to_string(output.height);
+        if (modes.find('"' + name + '"') != std::string::npos) continue;
+        // Blanking enough for the server to take the mode, at about 60 Hz but no slower a
+        // clock than the driver allows.
+        const int totalWidth = output.width + 32, totalHeight = output.height + 6;
+        const long kHz = std::max(12000L, long(totalWidth) * totalHeight * 60 / 1000);
+        char clock[32];
+        std::snprintf(clock, sizeof clock, "%ld.%03ld", kHz / 1000, kHz % 1000);
+        std::string timings;
+        for (int value : {output.width, output.width + 8, output.width + 16, totalWidth, output.height,
+                          output.height + 2, output.height + 4, totalHeight})
+            timings += " " + std::to_string(value);
+        modelines += "  Modeline \"" + name + "\" " + clock + timings + "\n";
+        modes += " \"" + name + "\"";
+    }
+    return "Section \"ServerFlags\"\n  Option \"AutoAddDevices\" \"false\"\n  Option \"AutoEnableDevices\" \"false\"\n"
+           "  Option \"DontVTSwitch\" \"true\"\n  Option \"AllowMouseOpenFail\" \"true\"\n  Option \"BlankTime\" \"0\"\n"
+           "EndSection\n"
+           "Section \"Device\"\n  Identifier \"dummy\"\n  Driver \"dummy\"\n  VideoRam " +
+           std::to_string((width * height * 4 / 1024 + 1024) * 2) +
+           "\nEndSection\n"
+           "Section \"Monitor\"\n  Identifier \"monitor\"\n  HorizSync 1.0 - 10000.0\n  VertRefresh 1.0 - 10000.0\n" +
+           modelines +
+           "EndSection\n"
+           "Section \"Screen\"\n  Identifier \"screen\"\n  Device \"dummy\"\n  Monitor \"monitor\"\n  DefaultDepth 24\n"
+           "  SubSection \"Display\"\n    Depth 24\n    Modes" + modes + "\n    Virtual " + std::to_string(width) + " " +
+           std::to_string(height) + "\n  EndSubSection\nEndSection\n";
+}
+
+}  // namespace
+
+bool DesktopSession::startXServer(const std::vector<Rect>& outputs) {
+    m_width = m_height = 0;
+    for (const Rect& output : outputs) {
+        m_width = std::max(m_width, output.x + output.width);
+        m_height = std::max(m_height, output.y + output.height);
+    }
+    writeFile("xorg.conf", dummyDriverConfig(outputs, m_width, m_height));
+    m_xServer = std::make_unique<desktop::test::PrivateXServer>(
+        desktop::test::PrivateXServer::Xorg{home() + "/xorg.conf", logFile("Xorg")});
+    if (m_xServer->name().empty()) return false;
+    m_environment["DISPLAY"] = m_xServer->name();
+    if (!display()) return false;
+    // Only the first output is connected at the start; each other one once it has a mode.
+    std::vector<std::string> layout = {"xrandr", "--fb", std::to_string(m_width) + "x" + std::to_string(m_height)};
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        const Rect& output = outputs[i];
+        const std::string name = "DUMMY" + std::to_string(i);
+        const std::string mode = std::to_string(output.width) + "x" + std::to_string(output.height);
+        if (i > 0 && !run({"xrandr", "--addmode", name, mode}).succeeded()) return false;
+        layout.insert(layout.end(), {"--output", name, "--mode", mode, "--pos",
+                                     std::to_string(output.x) + "x" + std::to_string(output.y)});
+        if (i == 0) layout.push_back("--primary");
+    }
+    if (!run(layout).succeeded()) return false;
+    m_monitors = outputs;
+    return true;
 }
 
 bool DesktopSession::splitIntoMonitors(const std::vector<Rect>& monitors) {

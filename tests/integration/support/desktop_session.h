@@ -51,6 +51,11 @@ public:
 
     // Xvfb at width × height × 24 on a free display; false when it did not start in time.
     bool startXServer();
+    // Xorg with the dummy video driver instead, one output (DUMMY0, DUMMY1, ...) showing each
+    // of these monitors, the screen as large as they span: for desktops that ignore a RandR
+    // monitor without an output. They are checked as the desktop's monitors from now on; false
+    // when the server did not start in time or refused the layout. Its log is logs/Xorg.log.
+    bool startXServer(const std::vector<Rect>& outputs);
     // dbus-daemon with the session configuration, so the desktop's services (xfconfd,
     // dconf) are started on demand within the case's environment.
     bool startBus();

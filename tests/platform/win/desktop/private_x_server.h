@@ -1,5 +1,5 @@
-// A private X server for tests: Xvfb picks a free display number itself and writes it to a
-// pipe once it accepts connections, so nothing waits on a guess.
+// A private X server for tests: Xvfb (or Xorg) picks a free display number itself and writes
+// it to a pipe once it accepts connections, so nothing waits on a guess.
 #pragma once
 
 #include <fcntl.h>
@@ -17,8 +17,33 @@ namespace desktop::test {
 
 class PrivateXServer {
 public:
+    // Xorg from a configuration file (the dummy video driver's, for RandR outputs of its own),
+    // writing its log to the file named.
+    struct Xorg {
+        std::string config;
+        std::string log;
+    };
+
     // screen as WxHxD; options go to Xvfb after the usual ones (e.g. -extension NAME).
     explicit PrivateXServer(const std::string& screen, const std::vector<std::string>& options = {}) {
+        std::vector<std::string> args = {"-screen", "0", screen};
+        args.insert(args.end(), options.begin(), options.end());
+        start("Xvfb", args);
+    }
+    // As the console's own server, but sharing the terminal and switching to none.
+    explicit PrivateXServer(const Xorg& xorg) {
+        start("Xorg", {"-config", xorg.config, "-logfile", xorg.log, "-novtswitch", "-sharevts"});
+    }
+    ~PrivateXServer() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    const std::string& name() const { return m_name; }
+
+private:
+    void start(const std::string& program, const std::vector<std::string>& options) {
         int ready[2];
         if (::pipe(ready) != 0) return;
         m_pid = ::fork();
@@ -26,19 +51,19 @@ public:
             // A test killed at its time-out runs no destructor: the server ends with it all the same.
             ::prctl(PR_SET_PDEATHSIG, SIGTERM);
             ::close(ready[0]);
-            // Xvfb reports each display number it finds taken; the test has no use for that.
+            // The server reports each display number it finds taken; the test has no use for that.
             const int quiet = ::open("/dev/null", O_WRONLY);
             ::dup2(quiet, STDOUT_FILENO);
             ::dup2(quiet, STDERR_FILENO);
             const std::string fd = std::to_string(ready[1]);
             // -noreset: without it the server starts over when its last client leaves, and a
             // test connecting right then is refused.
-            std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-noreset", "-nolisten", "tcp", "-screen", "0", screen};
+            std::vector<std::string> args = {program, "-displayfd", fd, "-noreset", "-nolisten", "tcp"};
             args.insert(args.end(), options.begin(), options.end());
             std::vector<char*> argv;
             for (auto& arg : args) argv.push_back(arg.data());
             argv.push_back(nullptr);
-            ::execvp("Xvfb", argv.data());
+            ::execvp(program.c_str(), argv.data());
             ::_exit(127);
         }
         ::close(ready[1]);
@@ -57,15 +82,7 @@ public:
         ::close(ready[0]);
         if (number.find('\n') != std::string::npos) m_name = ":" + number.substr(0, number.find('\n'));
     }
-    ~PrivateXServer() {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-    const std::string& name() const { return m_name; }
 
-private:
     pid_t m_pid = -1;
     std::string m_name;
 };
