@@ -10,6 +10,7 @@
 
 #include "tests/integration/support/desktop_requirements.h"
 #include "tests/integration/support/desktop_session.h"
+#include "tests/integration/support/monitors_file.h"
 #include "tests/integration/support/wait.h"
 
 namespace test {
@@ -39,13 +40,11 @@ Gio.bus_own_name(Gio.BusType.SESSION, 'org.gnome.SessionManager', 0, acquired, N
 GLib.MainLoop().run()
 )";
 
-TEST(Cinnamon, TheScreenShowsTheWallpaperAsAWindowsScreenOfItsSize) {
-    INTEGRATION_REQUIRE("Xvfb", "dbus-daemon", "gsettings", "cinnamon", "csd-background", "python3");
-    DesktopSession session("cinnamon");
+// Cinnamon's shell and background plugin on the session's X server.
+void startCinnamon(DesktopSession& session) {
     session.environment()["XDG_CURRENT_DESKTOP"] = "X-Cinnamon";
     session.environment()["XDG_SESSION_TYPE"] = "x11";
     session.environment()["LIBGL_ALWAYS_SOFTWARE"] = "1";
-    ASSERT_TRUE(session.startXServer());
     ASSERT_TRUE(session.startSystemBus());
     ASSERT_TRUE(session.startBus());
     // No panel over the desktop.
@@ -61,20 +60,44 @@ TEST(Cinnamon, TheScreenShowsTheWallpaperAsAWindowsScreenOfItsSize) {
     ASSERT_TRUE(waitUntil([&] { return session.windowManagerRuns(); }, 30s)) << "cinnamon did not start";
     session.start({"csd-background"});
     session.expectColour(kUserColour);
+}
 
+// Every monitor shows the bitmap as a Windows screen of its size would.
+void expectEveryPlacementOnEveryMonitor(DesktopSession& session) {
     session.expectEveryPlacement(20s,
                                  [&](Placement placement, const gdi::Picture& bitmap, const std::string& what) {
-        // What Cinnamon was handed: the desktop composed at the screen's size, as the one
-        // tile of a grid that starts at the screen's corner (it fits a spanned picture to
-        // each monitor).
+        // What Cinnamon was handed: the desktop composed at the screen's size, spanning the
+        // monitors.
         const auto read = [&](const std::string& key) {
             return unquoted(session.run({"gsettings", "get", "org.cinnamon.desktop.background", key}).output);
         };
-        EXPECT_EQ(read("picture-options"), "wallpaper") << what;
+        EXPECT_EQ(read("picture-options"), "spanned") << what;
         const std::string path = QUrl(QString::fromStdString(read("picture-uri"))).toLocalFile().toStdString();
         ASSERT_TRUE(path.starts_with(session.home() + "/.cache/velmora/")) << path;
         EXPECT_EQ(QImage(QString::fromStdString(path)).size(), QSize(session.width(), session.height())) << what;
     });
+}
+
+TEST(Cinnamon, TheScreenShowsTheWallpaperAsAWindowsScreenOfItsSize) {
+    INTEGRATION_REQUIRE("Xvfb", "dbus-daemon", "gsettings", "cinnamon", "csd-background", "python3");
+    DesktopSession session("cinnamon");
+    ASSERT_TRUE(session.startXServer());
+    ASSERT_NO_FATAL_FAILURE(startCinnamon(session));
+    expectEveryPlacementOnEveryMonitor(session);
+}
+
+// Of different sizes, the second lower than the first, on outputs of their own. muffin
+// offers an output no mode smaller than 800×480 but its preferred one (the first of the
+// dummy driver's), so the second is the larger.
+TEST(Cinnamon, EveryMonitorShowsTheWallpaperAsAWindowsScreenOfItsSize) {
+    INTEGRATION_REQUIRE("Xorg", "xrandr", "dbus-daemon", "gsettings", "cinnamon", "csd-background", "python3");
+    DesktopSession session("cinnamon-two-monitors");
+    const std::vector<Rect> monitors = {{0, 0, 640, 400}, {640, 20, 800, 600}};
+    ASSERT_TRUE(session.startXServer(monitors));
+    // Laid out as the user left them: muffin would put them side by side at its start.
+    session.writeFile(".config/cinnamon-monitors.xml", monitorsFile(dummyOutputs(monitors)));
+    ASSERT_NO_FATAL_FAILURE(startCinnamon(session));
+    expectEveryPlacementOnEveryMonitor(session);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "tests/integration/support/desktop_requirements.h"
 #include "tests/integration/support/desktop_session.h"
+#include "tests/integration/support/monitors_file.h"
 #include "tests/integration/support/wait.h"
 
 namespace test {
@@ -25,29 +26,14 @@ constexpr const char* kExtension = "velmora-test@velmora";
 // The colour the user has set for the background: GNOME 43 shows it only where Velmora composes.
 constexpr std::uint32_t kUserColour = 0x336699;
 
-struct Monitor {
-    int x, y, width, height;
-};
-
 struct GnomeCase {
     const char* name;  // the case, and its screenshots' names
     bool x11;          // on Xvfb, or headless on Wayland
-    std::vector<Monitor> monitors;
+    std::vector<Rect> monitors;
     int scale = 1;
 };
 
 void PrintTo(const GnomeCase& c, std::ostream* out) { *out << c.name; }
-
-// A monitors.xml entry for the n-th virtual monitor the shell makes.
-std::string logicalMonitor(int n, const Monitor& m, int scale) {
-    const std::string id = std::to_string(n);
-    return "<logicalmonitor><x>" + std::to_string(m.x) + "</x><y>" + std::to_string(m.y) + "</y><scale>" +
-           std::to_string(scale) + "</scale>" + (n == 0 ? "<primary>yes</primary>" : "") +
-           "<monitor><monitorspec><connector>Meta-" + id +
-           "</connector><vendor>MetaVendor</vendor><product>MetaVirtualMonitor</product><serial>0x0" + id +
-           "</serial></monitorspec><mode><width>" + std::to_string(m.width) + "</width><height>" +
-           std::to_string(m.height) + "</height><rate>60.000</rate></mode></monitor></logicalmonitor>";
-}
 
 class GnomeShell : public ::testing::TestWithParam<GnomeCase> {
 protected:
@@ -76,23 +62,27 @@ protected:
             ASSERT_TRUE(session.run({"gsettings", "set", setting[0], setting[1], setting[2]}).succeeded()) << setting[1];
 
         std::vector<std::string> shell = {"gnome-shell"};
-        if (c.x11) {
-            ASSERT_EQ(c.monitors.size(), 1u);
+        const std::vector<Rect>& monitors = c.monitors;
+        // The monitors laid out as the user left them: mutter would put them side by side at
+        // its start, at scale 1.
+        if (c.x11 && monitors.size() == 1) {
             ASSERT_TRUE(session.startXServer());
-            shell.insert(shell.end(), {"--x11", "--sm-disable"});
+        } else if (c.x11) {
+            // On outputs of their own.
+            ASSERT_TRUE(session.startXServer(monitors));
+            session.writeFile(".config/monitors.xml", monitorsFile(dummyOutputs(monitors)));
         } else {
-            std::string layout;
-            for (std::size_t i = 0; i < c.monitors.size(); ++i) {
-                const Monitor& m = c.monitors[i];
-                layout += logicalMonitor(int(i), m, c.scale);
-                shell.insert(shell.end(), {"--virtual-monitor", std::to_string(m.width) + "x" + std::to_string(m.height)});
+            std::vector<SavedMonitor> virtualMonitors;
+            for (std::size_t i = 0; i < monitors.size(); ++i) {
+                const std::string id = std::to_string(i);
+                virtualMonitors.push_back({"Meta-" + id, "MetaVendor", "MetaVirtualMonitor", "0x0" + id, monitors[i]});
+                shell.insert(shell.end(), {"--virtual-monitor", std::to_string(monitors[i].width) + "x" +
+                                                                    std::to_string(monitors[i].height)});
             }
-            session.writeFile(".config/monitors.xml",
-                              "<monitors version=\"2\"><configuration>" + layout + "</configuration></monitors>\n");
+            session.writeFile(".config/monitors.xml", monitorsFile(virtualMonitors, c.scale));
             shell.insert(shell.end(), {"--headless", "--wayland", "--no-x11", "--wayland-display", "wayland-0"});
         }
-        std::vector<Rect> monitors;
-        for (const Monitor& m : c.monitors) monitors.push_back({m.x, m.y, m.width, m.height});
+        if (c.x11) shell.insert(shell.end(), {"--x11", "--sm-disable"});
         session.setMonitors(monitors);
         session.expectColour(kUserColour);
         Process& gnomeShell = session.start(shell);
@@ -144,7 +134,7 @@ protected:
 TEST_P(GnomeShell, EveryMonitorShowsTheWallpaperAsAWindowsScreenOfItsSize) {
     const GnomeCase& c = GetParam();
     int width = 0, height = 0;
-    for (const Monitor& m : c.monitors) {
+    for (const Rect& m : c.monitors) {
         width = std::max(width, m.x + m.width);
         height = std::max(height, m.y + m.height);
     }
@@ -173,7 +163,10 @@ INSTANTIATE_TEST_SUITE_P(
                       GnomeCase{"gnome-two-monitors", false, {{0, 0, 640, 400}, {640, 20, 512, 384}}},
                       // A bitmap pixel is a device pixel at any scale.
                       GnomeCase{"gnome-scale-2", false, {{0, 0, 1600, 1200}}, 2},
-                      GnomeCase{"gnome-x11", true, {{0, 0, 640, 480}}}),
+                      GnomeCase{"gnome-x11", true, {{0, 0, 640, 480}}},
+                      // mutter offers an output no mode smaller than 800×480 but its preferred
+                      // one (the first of the dummy driver's), so the second is the larger.
+                      GnomeCase{"gnome-x11-two-monitors", true, {{0, 0, 640, 400}, {640, 20, 800, 600}}}),
     [](const auto& info) {
         std::string name = info.param.name;
         std::replace(name.begin(), name.end(), '-', '_');

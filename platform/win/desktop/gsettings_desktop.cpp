@@ -39,7 +39,7 @@ std::optional<std::uint32_t> parseColourSetting(const std::string& value) {
 }
 
 const BackgroundSchema& gnomeBackground() {
-    static const BackgroundSchema schema{"org.gnome.desktop.background", "picture-uri", {"picture-uri-dark"}, true, "spanned"};
+    static const BackgroundSchema schema{"org.gnome.desktop.background", "picture-uri", {"picture-uri-dark"}, true};
     return schema;
 }
 
@@ -49,7 +49,7 @@ const BackgroundSchema& mateBackground() {
 }
 
 const BackgroundSchema& cinnamonBackground() {
-    static const BackgroundSchema schema{"org.cinnamon.desktop.background", "picture-uri", {}, true, "wallpaper"};
+    static const BackgroundSchema schema{"org.cinnamon.desktop.background", "picture-uri", {}, true};
     return schema;
 }
 
@@ -71,7 +71,9 @@ bool GSettingsDesktop::setWallpaper(const gdi::Picture& picture, Placement place
     if (monitors && !monitors->empty()) {
         const Area size = spannedSize(*monitors);
         path = change.add(DesktopRows(picture, placement, size.width, size.height, *monitors, desktopColour()));
-        options = m_schema.wholeDesktopOption;
+        // GNOME and Cinnamon show a spanned picture of the whole desktop's size pixel for
+        // pixel on every monitor, wherever each lies.
+        options = "spanned";
     } else {
         path = change.add(picture);
     }

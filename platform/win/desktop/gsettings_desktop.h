@@ -29,9 +29,6 @@ struct BackgroundSchema {
     // still shows the change.
     std::vector<std::string> laterPictureKeys;
     bool takesUri = true;  // a file:// URI, or a plain path
-    // The picture-options under which the desktop shows a picture of the whole desktop's
-    // size pixel for pixel on every monitor.
-    std::string wholeDesktopOption = "spanned";
 };
 
 // GNOME and Budgie: the light and the dark picture (dark mode reads only picture-uri-dark).

@@ -120,10 +120,12 @@ std::string dummyDriverConfig(const std::vector<Rect>& outputs, int width, int h
     for (const Rect& output : outputs) {
         const std::string name = std::to_string(output.width) + "x" + std::to_string(output.height);
         if (modes.find('"' + name + '"') != std::string::npos) continue;
-        // Blanking enough for the server to take the mode, at about 60 Hz but no slower a
-        // clock than the driver allows.
-        const int totalWidth = output.width + 32, totalHeight = output.height + 6;
-        const long kHz = std::max(12000L, long(totalWidth) * totalHeight * 60 / 1000);
+        // Blanking enough for the server to take the mode, at 60 Hz exactly (the clock a
+        // whole number of kHz), as a desktop's saved configuration names it.
+        const int totalHeight = output.height + 6;
+        int totalWidth = output.width + 32;
+        while (long(totalWidth) * totalHeight * 60 % 1000 != 0) ++totalWidth;
+        const long kHz = long(totalWidth) * totalHeight * 60 / 1000;
         char clock[32];
         std::snprintf(clock, sizeof clock, "%ld.%03ld", kHz / 1000, kHz % 1000);
         std::string timings;
@@ -173,6 +175,12 @@ bool DesktopSession::startXServer(const std::vector<Rect>& outputs) {
         if (i == 0) layout.push_back("--primary");
     }
     if (!run(layout).succeeded()) return false;
+    // The driver calls an output connected once it has a mode, but the server says so only
+    // after it next asks the driver: a full query does, so that clients asking for the
+    // current state (GTK) find every output connected.
+    const std::string state = run({"xrandr", "--query"}).output;
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        if (state.find("DUMMY" + std::to_string(i) + " connected") == std::string::npos) return false;
     m_monitors = outputs;
     return true;
 }

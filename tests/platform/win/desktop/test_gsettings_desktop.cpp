@@ -148,26 +148,28 @@ TEST_F(GSettingsDesktopTest, SpansTheComposedDesktopOverTheMonitorsInTheUsersCol
     log->answer = [](const std::vector<std::string>& argv) {
         return argv[1] == "get" ? finished(0, "'#336699'\n") : finished(0);
     };
-    GSettingsDesktop desktop(gnomeBackground(), std::make_unique<RecordingRunner>(log), store(), [&] {
-        return std::optional<std::vector<Area>>(monitors);
-    });
     const gdi::Picture picture = pattern(5, 3);
-    for (Placement placement : {Placement::Centred, Placement::Tiled}) {
-        log->commands.clear();
-        ASSERT_TRUE(desktop.setWallpaper(picture, placement));
-        const std::string path = shown();
-        const Commands expected{
-            {"gsettings", "get", "org.gnome.desktop.background", "primary-color"},
-            {"gsettings", "set", "org.gnome.desktop.background", "picture-options", "spanned"},
-            {"gsettings", "set", "org.gnome.desktop.background", "picture-uri", "'file://" + path + "'"},
-            {"gsettings", "set", "org.gnome.desktop.background", "picture-uri-dark", "'file://" + path + "'"}};
-        EXPECT_EQ(log->commands, expected);
-        const QImage written = load(path);
-        const gdi::Picture composed = composeDesktop(picture, placement, 21, 8, monitors, 0xFF336699);
-        ASSERT_EQ(written.size(), QSize(21, 8));
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 21; ++x)
-                ASSERT_EQ(written.pixel(x, y), composed.pixels[std::size_t(y) * 21 + x]) << x << "," << y;
+    for (const BackgroundSchema* schema : {&gnomeBackground(), &cinnamonBackground()}) {
+        GSettingsDesktop desktop(*schema, std::make_unique<RecordingRunner>(log), store(), [&] {
+            return std::optional<std::vector<Area>>(monitors);
+        });
+        for (Placement placement : {Placement::Centred, Placement::Tiled}) {
+            log->commands.clear();
+            ASSERT_TRUE(desktop.setWallpaper(picture, placement));
+            const std::string path = shown();
+            Commands expected{{"gsettings", "get", schema->schema, "primary-color"},
+                              {"gsettings", "set", schema->schema, "picture-options", "spanned"},
+                              {"gsettings", "set", schema->schema, "picture-uri", "'file://" + path + "'"}};
+            for (const auto& key : schema->laterPictureKeys)
+                expected.push_back({"gsettings", "set", schema->schema, key, "'file://" + path + "'"});
+            EXPECT_EQ(log->commands, expected) << schema->schema;
+            const QImage written = load(path);
+            const gdi::Picture composed = composeDesktop(picture, placement, 21, 8, monitors, 0xFF336699);
+            ASSERT_EQ(written.size(), QSize(21, 8));
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 21; ++x)
+                    ASSERT_EQ(written.pixel(x, y), composed.pixels[std::size_t(y) * 21 + x]) << x << "," << y;
+        }
     }
 }
 
