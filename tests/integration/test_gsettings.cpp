@@ -27,7 +27,7 @@ struct BackgroundCase {
     bool uri;                 // the key holds a file:// URI, or a plain path
     const char* darkKey = nullptr;  // GNOME's picture for dark mode, which must name the same
     // The program that draws the desktop from the schema, with the settings it is run with
-    // and the class of its window; none when it cannot run here.
+    // and the class of its window.
     std::vector<std::string> drawer = {};
     std::vector<std::vector<std::string>> drawerSettings = {};
     const char* drawerClass = nullptr;
@@ -43,12 +43,15 @@ const std::vector<std::vector<std::string>> kCajaWithoutIcons = {
     {"gsettings", "set", "org.mate.caja.desktop", "volumes-visible", "false"},
 };
 
+// The colour the user has set for the background, one solid colour, which the desktop shows
+// around a centred picture.
+constexpr std::uint32_t kUserColour = 0x336699;
+
 class BackgroundSchemas : public ::testing::TestWithParam<BackgroundCase> {};
 
-TEST_P(BackgroundSchemas, DconfRecordsThePictureAndItsPlacement) {
+TEST_P(BackgroundSchemas, TheDesktopShowsThePictureInTheUsersColourAndDconfRecordsIt) {
     const BackgroundCase& c = GetParam();
-    INTEGRATION_REQUIRE("Xvfb", "dbus-daemon", "gsettings", "dconf");
-    if (!c.drawer.empty()) INTEGRATION_REQUIRE(c.drawer.front().c_str());
+    INTEGRATION_REQUIRE("Xvfb", "dbus-daemon", "gsettings", "dconf", c.drawer.front().c_str());
     DesktopSession session(c.name);
     session.environment()["XDG_CURRENT_DESKTOP"] = c.currentDesktop;
     ASSERT_TRUE(session.startXServer());
@@ -58,22 +61,19 @@ TEST_P(BackgroundSchemas, DconfRecordsThePictureAndItsPlacement) {
                             ? std::string(c.schema) + " is not installed"
                             : "");
 
-    if (!c.drawer.empty()) {
-        for (const auto& setting : c.drawerSettings) ASSERT_TRUE(session.run(setting).succeeded());
-        session.start(c.drawer);
-        ASSERT_TRUE(waitUntil([&] { return session.windowShown(c.drawerClass); })) << c.drawer.front() << " shows no desktop";
-    }
+    for (const auto& setting : c.drawerSettings) ASSERT_TRUE(session.run(setting).succeeded());
+    ASSERT_TRUE(session.run({"gsettings", "set", c.schema, "color-shading-type", "'solid'"}).succeeded());
+    ASSERT_TRUE(session.run({"gsettings", "set", c.schema, "primary-color", "'#336699'"}).succeeded());
+    session.start(c.drawer);
+    ASSERT_TRUE(waitUntil([&] { return session.windowShown(c.drawerClass); })) << c.drawer.front() << " shows no desktop";
+    session.expectColour(kUserColour);
 
-    for (Placement placement : {Placement::Centred, Placement::Tiled}) {
-        ASSERT_TRUE(session.setWallpaper(placement)) << placementName(placement);
-        if (!c.drawer.empty()) {
-            EXPECT_EQ(session.waitForPlacement(placement), "") << placementName(placement);
-            session.keepScreenshot(placement);
-        }
+    session.expectEveryPlacement(std::chrono::seconds(15),
+                                 [&](Placement placement, const gdi::Picture& bitmap, const std::string& what) {
         const auto read = [&](const std::string& key) {
             return unquoted(session.run({"dconf", "read", std::string(c.folder) + key}).output);
         };
-        EXPECT_EQ(read("picture-options"), placement == Placement::Centred ? "centered" : "wallpaper");
+        EXPECT_EQ(read("picture-options"), placement == Placement::Centred ? "centered" : "wallpaper") << what;
         const std::string value = read(c.pictureKey);
         const std::string path = c.uri ? QUrl(QString::fromStdString(value)).toLocalFile().toStdString() : value;
         ASSERT_TRUE(path.starts_with(session.home() + "/.cache/velmora/")) << c.pictureKey << " = " << value;
@@ -86,13 +86,13 @@ TEST_P(BackgroundSchemas, DconfRecordsThePictureAndItsPlacement) {
         // The picture at its own size: the desktop places it.
         const QImage picture(QString::fromStdString(path));
         ASSERT_FALSE(picture.isNull()) << path;
-        const gdi::Picture expected = fourColours();
-        ASSERT_EQ(picture.width(), expected.width);
-        ASSERT_EQ(picture.height(), expected.height);
-        for (int y = 0; y < expected.height; ++y)
-            for (int x = 0; x < expected.width; ++x)
-                ASSERT_EQ(picture.pixel(x, y), expected.pixels[std::size_t(y) * expected.width + x]) << x << "," << y;
-    }
+        ASSERT_EQ(picture.width(), bitmap.width) << what;
+        ASSERT_EQ(picture.height(), bitmap.height) << what;
+        for (int y = 0; y < bitmap.height; ++y)
+            for (int x = 0; x < bitmap.width; ++x)
+                ASSERT_EQ(picture.pixel(x, y), bitmap.pixels[std::size_t(y) * bitmap.width + x])
+                    << what << " " << x << "," << y;
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(

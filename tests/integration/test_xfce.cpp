@@ -17,8 +17,34 @@ using desktop::Placement;
 // xfdesktop's image-style for each placement.
 const char* imageStyle(Placement placement) { return placement == Placement::Centred ? "1" : "2"; }
 
+// The colour the user has set for the backdrops, which xfdesktop shows around a centred picture.
+constexpr std::uint32_t kUserColour = 0x336699;
+
+// Gives every backdrop xfdesktop has (the folders of its last-image properties) the user's
+// colour, a solid one, as its settings dialog does; false when xfconf refused it.
+bool setUserColour(DesktopSession& session) {
+    std::istringstream names(session.run({"xfconf-query", "-c", "xfce4-desktop", "-l"}).output);
+    const std::string lastImage = "/last-image";
+    int backdrops = 0;
+    for (std::string name; std::getline(names, name);) {
+        if (!name.ends_with(lastImage)) continue;
+        const std::string folder = name.substr(0, name.size() - lastImage.size());
+        const auto set = [&](const std::string& property, std::vector<std::string> typedValues) {
+            std::vector<std::string> argv = {"xfconf-query", "-c", "xfce4-desktop", "-p", folder + property, "-n"};
+            argv.insert(argv.end(), typedValues.begin(), typedValues.end());
+            return session.run(argv).succeeded();
+        };
+        if (!set("/color-style", {"-t", "int", "-s", "0"}) ||
+            !set("/rgba1", {"-t", "double", "-s", "0.2", "-t", "double", "-s", "0.4", "-t", "double", "-s", "0.6", "-t",
+                            "double", "-s", "1"}))
+            return false;
+        ++backdrops;
+    }
+    return backdrops > 0;
+}
+
 // XFCE's window manager and desktop on the session's X server, once xfdesktop has filled in
-// the backdrop properties of both workspaces on each monitor.
+// the backdrop properties of both workspaces on each monitor; then the user's colour on each.
 void startXfce(DesktopSession& session) {
     ASSERT_TRUE(session.startBus());
     // No icons over the desktop, so every pixel of it is the backdrop's.
@@ -43,6 +69,8 @@ void startXfce(DesktopSession& session) {
     };
     const int monitors = int(std::max<std::size_t>(1, session.monitors().size()));
     ASSERT_TRUE(waitUntil([&] { return backdrops() == monitors; })) << "xfdesktop wrote no backdrop:\n" << listed();
+    ASSERT_TRUE(setUserColour(session)) << listed();
+    session.expectColour(kUserColour);
 }
 
 // Every backdrop XFCE has: both workspaces on each monitor.
