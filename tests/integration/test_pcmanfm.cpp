@@ -20,38 +20,42 @@ bool isVelmoraPicture(const DesktopSession& session, const std::string& path) {
     return path.starts_with(session.home() + "/.cache/velmora/");
 }
 
-TEST(Lxde, PcmanfmShowsTheWallpaperCentredThenTiledAlsoAfterARestart) {
+// The colour the user has set for the desktop, which it shows around a centred picture.
+constexpr std::uint32_t kUserColour = 0x336699;
+
+TEST(Lxde, PcmanfmShowsTheWallpaperInTheUsersColourAlsoAfterARestart) {
     INTEGRATION_REQUIRE("Xvfb", "pcmanfm");
     DesktopSession session("lxde");
     session.environment()["XDG_CURRENT_DESKTOP"] = "LXDE";
-    // No Trash, Documents or volume icons over the wallpaper.
+    // The user's colour, and no Trash, Documents or volume icons over the wallpaper.
     session.writeFile(".config/pcmanfm/default/desktop-items-0.conf",
-                      "[*]\nshow_trash=0\nshow_documents=0\nshow_mounts=0\n");
+                      "[*]\ndesktop_bg=#336699\nshow_trash=0\nshow_documents=0\nshow_mounts=0\n");
     ASSERT_TRUE(session.startXServer());
     ASSERT_TRUE(session.startBus());
     Process* desktop = &session.start({"pcmanfm", "--desktop"});
     ASSERT_TRUE(waitUntil([&] { return session.windowShown("Pcmanfm"); })) << "pcmanfm shows no desktop";
+    session.expectColour(kUserColour);
 
-    for (Placement placement : {Placement::Centred, Placement::Tiled}) {
-        ASSERT_TRUE(session.setWallpaper(placement)) << placementName(placement);
-        EXPECT_EQ(session.waitForPlacement(placement), "") << placementName(placement);
-        session.keepScreenshot(placement);
+    session.expectEveryPlacement(std::chrono::seconds(15), [&](Placement placement, const gdi::Picture&,
+                                                               const std::string& what) {
         const std::string config = session.configHome() + "/pcmanfm/default/desktop-items-0.conf";
-        std::string mode, wallpaper;
+        std::string mode, wallpaper, colour;
         EXPECT_TRUE(waitUntil([&] {
             const QSettings saved(QString::fromStdString(config), QSettings::IniFormat);
             mode = saved.value("*/wallpaper_mode").toString().toStdString();
             wallpaper = saved.value("*/wallpaper").toString().toStdString();
+            colour = saved.value("*/desktop_bg").toString().toStdString();
             return mode == (placement == Placement::Centred ? "center" : "tile") && isVelmoraPicture(session, wallpaper);
-        })) << config << ": wallpaper_mode=" << mode << " wallpaper=" << wallpaper;
+        })) << what << ": " << config << ": wallpaper_mode=" << mode << " wallpaper=" << wallpaper;
+        EXPECT_EQ(colour, "#336699") << what;
 
         // Started again, it shows what it saved.
         ASSERT_TRUE(desktop->stop()) << "pcmanfm did not end by itself";
         session.clearRoot();
         desktop = &session.start({"pcmanfm", "--desktop"});
         ASSERT_TRUE(waitUntil([&] { return session.windowShown("Pcmanfm"); })) << "pcmanfm did not come back";
-        EXPECT_EQ(session.waitForPlacement(placement), "") << placementName(placement) << " after a restart";
-    }
+        EXPECT_EQ(session.waitForPlacement(placement), "") << what << " after a restart";
+    });
 }
 
 // pcmanfm-qt's [Desktop] settings of LXQt's profile.
@@ -65,64 +69,52 @@ SavedDesktop savedDesktop(const DesktopSession& session) {
     return {saved.value("Wallpaper").toString().toStdString(), saved.value("WallpaperMode").toString().toStdString()};
 }
 
-// LXQt's profile as it is shipped (WallpaperMode=stretch, a wallpaper of its own), less the
-// desktop shortcuts (Home, Trash, ...) that would stand over the wallpaper.
+// LXQt's profile as it is shipped (WallpaperMode=stretch, a wallpaper of its own), with the
+// user's colour for the desktop and less the desktop shortcuts (Home, Trash, ...) that would
+// stand over the wallpaper.
 std::string lxqtProfile() {
     std::ifstream shipped("/usr/share/pcmanfm-qt/lxqt/settings.conf");
     std::string profile;
-    for (std::string line; std::getline(shipped, line);)
+    for (std::string line; std::getline(shipped, line);) {
+        if (line.starts_with("BgColor=")) line = "BgColor=#336699";
         if (!line.starts_with("DesktopShortcuts=")) profile += line + "\n";
+    }
     return profile;
-}
-
-class Lxqt : public ::testing::Test {
-protected:
-    void SetUp() override {
-        INTEGRATION_REQUIRE("Xvfb", "pcmanfm-qt");
-        session.environment()["XDG_CURRENT_DESKTOP"] = "LXQt";
-        session.writeFile(".config/pcmanfm-qt/lxqt/settings.conf", lxqtProfile());
-        ASSERT_TRUE(session.startXServer());
-        ASSERT_TRUE(session.startBus());
-        start();
-    }
-
-    // pcmanfm-qt's desktop, as LXQt's session starts it.
-    void start() {
-        desktop = &session.start({"pcmanfm-qt", "--desktop", "--profile=lxqt"});
-        ASSERT_TRUE(waitUntil([&] { return session.busNameOwned("org.pcmanfm.PCManFM") && session.windowShown("pcmanfm-qt"); }))
-            << "pcmanfm-qt shows no desktop";
-    }
-
-    DesktopSession session{"lxqt"};
-    Process* desktop = nullptr;
-};
-
-TEST_F(Lxqt, PcmanfmQtShowsTheWallpaperCentredThenTiled) {
-    for (Placement placement : {Placement::Centred, Placement::Tiled}) {
-        ASSERT_TRUE(session.setWallpaper(placement)) << placementName(placement);
-        EXPECT_EQ(session.waitForPlacement(placement), "") << placementName(placement);
-        session.keepScreenshot(placement);
-        std::string wallpaper;
-        EXPECT_TRUE(waitUntil([&] { return isVelmoraPicture(session, wallpaper = savedDesktop(session).wallpaper); }))
-            << "saved: Wallpaper=" << wallpaper;
-    }
 }
 
 // pcmanfm-qt saves its settings when it ends (as at a logout, on SIGTERM) and starts with
 // them: the wallpaper must come back placed as it was.
-TEST_F(Lxqt, TheWallpaperComesBackPlacedAfterPcmanfmQtRestarts) {
-    for (Placement placement : {Placement::Centred, Placement::Tiled}) {
-        ASSERT_TRUE(session.setWallpaper(placement)) << placementName(placement);
-        ASSERT_EQ(session.waitForPlacement(placement), "") << placementName(placement);
+TEST(Lxqt, PcmanfmQtShowsTheWallpaperInTheUsersColourAlsoAfterARestart) {
+    INTEGRATION_REQUIRE("Xvfb", "pcmanfm-qt");
+    DesktopSession session("lxqt");
+    session.environment()["XDG_CURRENT_DESKTOP"] = "LXQt";
+    const std::string profile = lxqtProfile();
+    ASSERT_NE(profile.find("BgColor=#336699"), std::string::npos) << profile;
+    session.writeFile(".config/pcmanfm-qt/lxqt/settings.conf", profile);
+    ASSERT_TRUE(session.startXServer());
+    ASSERT_TRUE(session.startBus());
+    // pcmanfm-qt's desktop, as LXQt's session starts it.
+    Process* desktop = nullptr;
+    const auto start = [&] {
+        desktop = &session.start({"pcmanfm-qt", "--desktop", "--profile=lxqt"});
+        return waitUntil([&] { return session.busNameOwned("org.pcmanfm.PCManFM") && session.windowShown("pcmanfm-qt"); });
+    };
+    ASSERT_TRUE(start()) << "pcmanfm-qt shows no desktop";
+    session.expectColour(kUserColour);
+
+    session.expectEveryPlacement(std::chrono::seconds(15), [&](Placement placement, const gdi::Picture&,
+                                                               const std::string& what) {
+        std::string wallpaper;
+        EXPECT_TRUE(waitUntil([&] { return isVelmoraPicture(session, wallpaper = savedDesktop(session).wallpaper); }))
+            << what << ": saved Wallpaper=" << wallpaper;
         ASSERT_TRUE(desktop->stop()) << "pcmanfm-qt did not end by itself";
         const SavedDesktop saved = savedDesktop(session);
         EXPECT_TRUE(isVelmoraPicture(session, saved.wallpaper)) << saved.wallpaper;
         session.clearRoot();
-        start();
+        ASSERT_TRUE(start()) << "pcmanfm-qt did not come back";
         EXPECT_EQ(session.waitForPlacement(placement), "")
-            << placementName(placement) << " after a restart; saved: Wallpaper=" << saved.wallpaper
-            << " WallpaperMode=" << saved.mode;
-    }
+            << what << " after a restart; saved: Wallpaper=" << saved.wallpaper << " WallpaperMode=" << saved.mode;
+    });
 }
 
 }  // namespace

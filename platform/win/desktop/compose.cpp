@@ -1,8 +1,17 @@
 #include "platform/win/desktop/compose.h"
 
 #include <algorithm>
+#include <regex>
 
 namespace desktop {
+
+std::optional<std::uint32_t> parseColourSetting(const std::string& value) {
+    static const std::regex colour("\\s*'?#([0-9A-Fa-f]{6})'?\\s*");
+    std::smatch match;
+    if (!std::regex_match(value, match, colour)) return std::nullopt;
+    return 0xFF000000u | std::uint32_t(std::stoul(match[1].str(), nullptr, 16));
+}
+
 DesktopRows::DesktopRows(const gdi::Picture& picture, Placement placement, int width, int height,
                          std::vector<Area> monitors, std::uint32_t colour)
     : m_picture(picture), m_placement(placement), m_width(std::max(width, 0)), m_height(std::max(height, 0)),

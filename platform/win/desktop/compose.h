@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/win/desktop/desktop.h"
@@ -13,6 +15,9 @@ namespace desktop {
 // The desktop colour of Windows 3.1's default scheme (192, 192, 192), around a centred wallpaper.
 inline constexpr std::uint32_t kDesktopColour = 0xFFC0C0C0;
 
+// The colour in a desktop's setting written "#rrggbb" (bare, as a settings file holds it, or
+// quoted, as gsettings prints it), as 0xFFRRGGBB.
+std::optional<std::uint32_t> parseColourSetting(const std::string& value);
 
 // The desktop of width × height pixels with the picture on it, drawn a row at a time into a
 // destination that takes rows (an image sent to the X server in strips, a PNG file), so that

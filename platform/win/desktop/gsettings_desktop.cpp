@@ -3,7 +3,6 @@
 #include <QString>
 #include <QUrl>
 #include <algorithm>
-#include <regex>
 
 namespace desktop {
 namespace {
@@ -30,13 +29,6 @@ Area spannedSize(const std::vector<Area>& monitors) {
 }
 
 }  // namespace
-
-std::optional<std::uint32_t> parseColourSetting(const std::string& value) {
-    static const std::regex colour("\\s*'?#([0-9A-Fa-f]{6})'?\\s*");
-    std::smatch match;
-    if (!std::regex_match(value, match, colour)) return std::nullopt;
-    return 0xFF000000u | std::uint32_t(std::stoul(match[1].str(), nullptr, 16));
-}
 
 const BackgroundSchema& gnomeBackground() {
     static const BackgroundSchema schema{"org.gnome.desktop.background", "picture-uri", {"picture-uri-dark"}, true};

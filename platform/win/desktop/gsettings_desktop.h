@@ -40,9 +40,6 @@ const BackgroundSchema& cinnamonBackground();
 // nullopt when that cannot be told.
 using MonitorLayout = std::function<std::optional<std::vector<Area>>()>;
 
-// The colour in a primary-color value as gsettings prints it ('#rrggbb'), as 0xFFRRGGBB.
-std::optional<std::uint32_t> parseColourSetting(const std::string& value);
-
 class GSettingsDesktop final : public Desktop {
 public:
     // With spanOver, the desktop gets the desktop composed for the monitors it names,

@@ -1,17 +1,51 @@
 #include "platform/win/desktop/pcmanfm_desktop.h"
 
+#include <QSettings>
+#include <QString>
+#include <filesystem>
+#include <sstream>
+
 namespace desktop {
+namespace {
+
+// pcmanfm-qt's folder of the profile: the user's, when it exists; else the first system
+// configuration folder ($XDG_CONFIG_DIRS, /etc/xdg unless set) that has it; none otherwise.
+std::optional<std::string> pcmanfmQtProfileFolder(const Environment& environment, const std::string& profile) {
+    const std::string below = "/pcmanfm-qt/" + profile;
+    const auto configHome = environment("XDG_CONFIG_HOME");
+    const std::string user =
+        configHome && !configHome->empty() ? *configHome : environment("HOME").value_or("") + "/.config";
+    std::error_code error;
+    if (std::filesystem::is_directory(user + below, error)) return user + below;
+    const auto systemFolders = environment("XDG_CONFIG_DIRS");
+    std::istringstream folders(systemFolders && !systemFolders->empty() ? *systemFolders : "/etc/xdg");
+    for (std::string folder; std::getline(folders, folder, ':');)
+        if (!folder.empty() && std::filesystem::is_directory(folder + below, error)) return folder + below;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::uint32_t pcmanfmQtColour(const Environment& environment, const std::string& profile) {
+    constexpr std::uint32_t kBlack = 0xFF000000;
+    const auto folder = pcmanfmQtProfileFolder(environment, profile);
+    if (!folder) return kBlack;
+    const QSettings settings(QString::fromStdString(*folder + "/settings.conf"), QSettings::IniFormat);
+    return parseColourSetting(settings.value(QStringLiteral("Desktop/BgColor")).toString().toStdString())
+        .value_or(kBlack);
+}
 
 PcmanfmDesktop::PcmanfmDesktop(std::string program, std::unique_ptr<CommandRunner> runner, PictureStore store,
-                               MonitorArea composeAt)
+                               MonitorArea composeAt, DesktopColour colour)
     : m_program(std::move(program)), m_runner(std::move(runner)), m_store(std::move(store)),
-      m_composeAt(std::move(composeAt)) {}
+      m_composeAt(std::move(composeAt)), m_colour(std::move(colour)) {}
 
 bool PcmanfmDesktop::setWallpaper(const gdi::Picture& picture, Placement placement) {
     const std::optional<Area> monitor = m_composeAt ? m_composeAt() : std::nullopt;
     auto change = m_store.begin();
-    const auto path =
-        monitor ? change.add(DesktopRows(picture, placement, monitor->width, monitor->height)) : change.add(picture);
+    const auto path = monitor ? change.add(DesktopRows(picture, placement, monitor->width, monitor->height, {},
+                                                       m_colour ? m_colour() : kDesktopColour))
+                              : change.add(picture);
     if (!path) return false;
     // At the monitor's own size every mode but "colour only" shows the composed desktop
     // pixel for pixel.

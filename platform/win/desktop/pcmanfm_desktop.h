@@ -2,6 +2,7 @@
 // told the wallpaper on its command line.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,18 +12,28 @@
 #include "platform/win/desktop/compose.h"
 #include "platform/win/desktop/desktop.h"
 #include "platform/win/desktop/picture_store.h"
+#include "platform/win/desktop/session_kind.h"
 
 namespace desktop {
+
+// The colour (0xFFRRGGBB) pcmanfm-qt paints its desktop with: BgColor of the profile's
+// settings.conf where pcmanfm-qt reads it (the user's profile folder, or where there is none
+// the first of the system's configuration folders that has the profile), black where none says.
+std::uint32_t pcmanfmQtColour(const Environment& environment, const std::string& profile);
 
 class PcmanfmDesktop final : public Desktop {
 public:
     // The monitor a composed desktop is made for; nullopt when it cannot be told.
     using MonitorArea = std::function<std::optional<Area>()>;
+    // The file manager's own desktop colour, which a composed desktop has around a centred
+    // picture, as the file manager shows it around one it places itself.
+    using DesktopColour = std::function<std::uint32_t()>;
 
     // program: "pcmanfm-qt" on LXQt, "pcmanfm" on LXDE. With composeAt, the file manager is
-    // handed the desktop composed at that monitor's size rather than the picture and its mode.
+    // handed the desktop composed at that monitor's size in its colour rather than the
+    // picture and its mode.
     PcmanfmDesktop(std::string program, std::unique_ptr<CommandRunner> runner, PictureStore store,
-                   MonitorArea composeAt = {});
+                   MonitorArea composeAt = {}, DesktopColour colour = {});
     bool setWallpaper(const gdi::Picture& picture, Placement placement) override;
 
 private:
@@ -30,6 +41,7 @@ private:
     std::unique_ptr<CommandRunner> m_runner;
     PictureStore m_store;
     MonitorArea m_composeAt;
+    DesktopColour m_colour;
 };
 
 }  // namespace desktop

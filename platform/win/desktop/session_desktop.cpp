@@ -62,8 +62,11 @@ std::unique_ptr<Desktop> makeSessionDesktop() {
     case SessionKind::Lxqt:
         // pcmanfm-qt saves the picture it is told but writes back the mode it started with,
         // so after a restart of it a picture at its own size would be stretched: the placement
-        // goes into the picture instead, composed at the monitor's size.
-        return std::make_unique<PcmanfmDesktop>("pcmanfm-qt", runner(), cacheStore(), x11PrimaryMonitor);
+        // goes into the picture instead, composed at the monitor's size in the colour the user
+        // gave LXQt's desktop (its session runs pcmanfm-qt with the lxqt profile).
+        return std::make_unique<PcmanfmDesktop>("pcmanfm-qt", runner(), cacheStore(), x11PrimaryMonitor, [environment] {
+            return pcmanfmQtColour(environment, "lxqt");
+        });
     case SessionKind::Lxde:
         return std::make_unique<PcmanfmDesktop>("pcmanfm", runner(), cacheStore());
     case SessionKind::Sway:

@@ -94,5 +94,14 @@ TEST(Compose, AnEmptyPictureLeavesTheDesktopColour) {
     EXPECT_TRUE(composeDesktop(pattern(2, 2), Placement::Centred, 0, 5).pixels.empty());
 }
 
+TEST(ColourSetting, ReadsTheHexColourOfASettingQuotedOrBare) {
+    EXPECT_EQ(parseColourSetting("'#336699'\n"), 0xFF336699u);
+    EXPECT_EQ(parseColourSetting("#336699"), 0xFF336699u);
+    EXPECT_EQ(parseColourSetting("'#FFffFF'"), 0xFFFFFFFFu);
+    EXPECT_EQ(parseColourSetting("'black'"), std::nullopt);
+    EXPECT_EQ(parseColourSetting("'#12345'"), std::nullopt);
+    EXPECT_EQ(parseColourSetting(""), std::nullopt);
+}
+
 }  // namespace
 }  // namespace desktop::test

@@ -182,13 +182,5 @@ TEST_F(GSettingsDesktopTest, WithoutItsMonitorsTheDesktopPlacesThePictureItself)
     EXPECT_EQ(load(shown()).size(), QSize(3, 2));
 }
 
-TEST(ColourSetting, ReadsTheHexColourGsettingsPrints) {
-    EXPECT_EQ(parseColourSetting("'#336699'\n"), 0xFF336699u);
-    EXPECT_EQ(parseColourSetting("'#FFffFF'"), 0xFFFFFFFFu);
-    EXPECT_EQ(parseColourSetting("'black'"), std::nullopt);
-    EXPECT_EQ(parseColourSetting("'#12345'"), std::nullopt);
-    EXPECT_EQ(parseColourSetting(""), std::nullopt);
-}
-
 }  // namespace
 }  // namespace desktop::test

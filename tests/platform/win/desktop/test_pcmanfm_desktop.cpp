@@ -2,6 +2,9 @@
 
 #include "platform/win/desktop/compose.h"
 
+#include <fstream>
+#include <map>
+
 #include "desktop_fixture.h"
 #include "recording_runner.h"
 
@@ -45,21 +48,23 @@ TEST_F(PcmanfmDesktopTest, TheSamePictureAgainIsANewPath) {
     EXPECT_NE(log->commands[0][1], log->commands[1][1]);
 }
 
-// pcmanfm-qt gets the desktop composed at the monitor's size, shown pixel for pixel by
-// "stretch", so the mode it writes back into its settings cannot misplace it after a restart.
+// pcmanfm-qt gets the desktop composed at the monitor's size in its own colour, shown pixel
+// for pixel by "stretch", so the mode it writes back into its settings cannot misplace it
+// after a restart.
 class ComposedCases : public PcmanfmDesktopTest, public ::testing::WithParamInterface<Placement> {};
 
-TEST_P(ComposedCases, HandTheDesktopComposedAtTheMonitorsSize) {
-    const gdi::Picture picture = pattern(30, 20);
-    PcmanfmDesktop desktop("pcmanfm-qt", std::make_unique<RecordingRunner>(log), store(),
-                           [] { return std::optional<Area>(Area{100, 0, 120, 90}); });
+TEST_P(ComposedCases, HandTheDesktopComposedAtTheMonitorsSizeInItsColour) {
+    const gdi::Picture picture = pattern(31, 21);
+    PcmanfmDesktop desktop(
+        "pcmanfm-qt", std::make_unique<RecordingRunner>(log), store(),
+        [] { return std::optional<Area>(Area{100, 0, 120, 90}); }, [] { return 0xFF336699u; });
     ASSERT_TRUE(desktop.setWallpaper(picture, GetParam()));
     const std::string path = cache() + "/" + *cachedFiles().begin();
     const std::vector<std::vector<std::string>> expected{
         {"pcmanfm-qt", "--set-wallpaper=" + path, "--wallpaper-mode=stretch"}};
     EXPECT_EQ(log->commands, expected);
     const QImage handed = load(path);
-    const gdi::Picture composed = composeDesktop(picture, GetParam(), 120, 90);
+    const gdi::Picture composed = composeDesktop(picture, GetParam(), 120, 90, {}, 0xFF336699u);
     ASSERT_EQ(handed.width(), 120);
     ASSERT_EQ(handed.height(), 90);
     for (int y = 0; y < 90; ++y)
@@ -76,6 +81,56 @@ TEST_F(PcmanfmDesktopTest, WithoutAMonitorToComposeForThePictureGoesWithItsMode)
     EXPECT_EQ(log->commands[0][2], "--wallpaper-mode=tile");
     EXPECT_EQ(load(log->commands[0][1].substr(std::string("--set-wallpaper=").size())).width(), 2);
 }
+
+// Where pcmanfm-qt reads its desktop colour: folders below the test's root, each with the
+// profile's settings.conf or, where its text is null, the folder alone.
+struct ColourCase {
+    const char* name;
+    std::map<std::string, const char*> profiles;  // "user", "home", "system1", "system2"
+    bool configHome;                              // XDG_CONFIG_HOME set (to root/user)
+    std::vector<std::string> systemFolders;       // XDG_CONFIG_DIRS, folders below the root; none: unset
+    std::uint32_t expected;
+};
+
+void PrintTo(const ColourCase& c, std::ostream* out) { *out << c.name; }
+
+class PcmanfmQtColours : public PcmanfmDesktopTest, public ::testing::WithParamInterface<ColourCase> {};
+
+TEST_P(PcmanfmQtColours, ReadTheProfilesBgColorWherePcmanfmQtDoes) {
+    const ColourCase& c = GetParam();
+    for (const auto& [folder, text] : c.profiles) {
+        const std::string profile = root() + "/" + folder + "/pcmanfm-qt/lxqt";
+        std::filesystem::create_directories(profile);
+        if (text) std::ofstream(profile + "/settings.conf") << text;
+    }
+    std::map<std::string, std::string> variables{{"HOME", root() + "/home-dir"}};
+    if (c.configHome) variables["XDG_CONFIG_HOME"] = root() + "/user";
+    for (const auto& folder : c.systemFolders) {
+        std::string& folders = variables["XDG_CONFIG_DIRS"];
+        folders += (folders.empty() ? "" : ":") + root() + "/" + folder;
+    }
+    const Environment environment = [&](const std::string& name) -> std::optional<std::string> {
+        const auto it = variables.find(name);
+        if (it == variables.end()) return std::nullopt;
+        return it->second;
+    };
+    EXPECT_EQ(pcmanfmQtColour(environment, "lxqt"), c.expected);
+}
+
+const char* const kBlue = "[Desktop]\nWallpaperMode=stretch\nBgColor=#336699\n";
+const char* const kRed = "[Desktop]\nBgColor=#cc0000\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, PcmanfmQtColours,
+    ::testing::Values(
+        ColourCase{"TheUsersProfile", {{"user", kBlue}, {"system1", kRed}}, true, {"system1"}, 0xFF336699},
+        ColourCase{"BelowHomeWithoutXdgConfigHome", {{"home-dir/.config", kBlue}}, false, {}, 0xFF336699},
+        ColourCase{"TheFirstSystemFolderWithTheProfile", {{"system2", kRed}}, true, {"system1", "system2"}, 0xFFCC0000},
+        ColourCase{"AUserFolderWithoutSettingsIsBlack", {{"user", nullptr}, {"system1", kRed}}, true, {"system1"},
+                   0xFF000000},
+        ColourCase{"NoBgColorIsBlack", {{"user", "[Desktop]\nWallpaperMode=center\n"}}, true, {}, 0xFF000000},
+        ColourCase{"NoProfileAnywhereIsBlack", {}, true, {"system1"}, 0xFF000000}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class PcmanfmFailures : public PcmanfmDesktopTest, public ::testing::WithParamInterface<CommandResult> {};
 
