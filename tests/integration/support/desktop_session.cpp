@@ -112,13 +112,19 @@ bool DesktopSession::startXServer() {
 
 namespace {
 
+// The name of the mode showing the output at its size: the server has modes of its own
+// named by the size alone.
+std::string dummyMode(const Rect& output) {
+    return std::to_string(output.width) + "x" + std::to_string(output.height) + "_60";
+}
+
 // The dummy driver's configuration: its outputs take their modes from the screen's, so
 // every monitor's size is a mode of it, and the screen can grow to the whole desktop. No
 // input devices: the case types through XTEST.
 std::string dummyDriverConfig(const std::vector<Rect>& outputs, int width, int height) {
     std::string modelines, modes;
     for (const Rect& output : outputs) {
-        const std::string name = std::to_string(output.width) + "x" + std::to_string(output.height);
+        const std::string name = dummyMode(output);
         if (modes.find('"' + name + '"') != std::string::npos) continue;
         // Blanking enough for the server to take the mode, at 60 Hz exactly (the clock a
         // whole number of kHz), as a desktop's saved configuration names it.
@@ -168,7 +174,7 @@ bool DesktopSession::startXServer(const std::vector<Rect>& outputs) {
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         const Rect& output = outputs[i];
         const std::string name = "DUMMY" + std::to_string(i);
-        const std::string mode = std::to_string(output.width) + "x" + std::to_string(output.height);
+        const std::string mode = dummyMode(output);
         if (i > 0 && !run({"xrandr", "--addmode", name, mode}).succeeded()) return false;
         layout.insert(layout.end(), {"--output", name, "--mode", mode, "--pos",
                                      std::to_string(output.x) + "x" + std::to_string(output.y)});
