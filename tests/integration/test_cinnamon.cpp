@@ -11,6 +11,7 @@
 #include "tests/integration/support/desktop_requirements.h"
 #include "tests/integration/support/desktop_session.h"
 #include "tests/integration/support/monitors_file.h"
+#include "tests/integration/support/shell_windows.h"
 #include "tests/integration/support/wait.h"
 
 namespace test {
@@ -98,6 +99,16 @@ TEST(Cinnamon, EveryMonitorShowsTheWallpaperAsAWindowsScreenOfItsSize) {
     session.writeFile(".config/cinnamon-monitors.xml", monitorsFile(dummyOutputs(monitors)));
     ASSERT_NO_FATAL_FAILURE(startCinnamon(session));
     expectEveryPlacementOnEveryMonitor(session);
+}
+
+// Velmora starts as an icon: out of sight, over nothing of the wallpaper, until the user picks
+// it in the shell's window switcher.
+TEST(Cinnamon, VelmoraStartsAsAnIconOutOfSightAndComesBackFromTheWindowSwitcher) {
+    INTEGRATION_REQUIRE("Xvfb", "dbus-daemon", "gsettings", "gdbus", "cinnamon", "csd-background", "python3");
+    DesktopSession session("cinnamon-icon");
+    ASSERT_TRUE(session.startXServer());
+    ASSERT_NO_FATAL_FAILURE(startCinnamon(session));
+    expectVelmoraStartsAsAnIconAndComesBack(session, shellEval(session, "org.Cinnamon"), kUserColour);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "tests/integration/support/desktop_requirements.h"
 #include "tests/integration/support/desktop_session.h"
 #include "tests/integration/support/monitors_file.h"
+#include "tests/integration/support/shell_windows.h"
 #include "tests/integration/support/wait.h"
 
 namespace test {
@@ -34,6 +35,13 @@ struct GnomeCase {
 };
 
 void PrintTo(const GnomeCase& c, std::ostream* out) { *out << c.name; }
+
+// A case's name as gtest takes it.
+std::string caseName(const ::testing::TestParamInfo<GnomeCase>& info) {
+    std::string name = info.param.name;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
 
 class GnomeShell : public ::testing::TestWithParam<GnomeCase> {
 protected:
@@ -101,17 +109,6 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return screenshot().width > 0; }, 40s)) << "GNOME Shell takes no screenshot";
     }
 
-    // What the shell's Eval answers (a JSON text), or "" when it refuses.
-    std::string eval(const std::string& script) {
-        const RunResult reply = session.run({"gdbus", "call", "--session", "--dest", "org.gnome.Shell", "--object-path",
-                                             "/org/gnome/Shell", "--method", "org.gnome.Shell.Eval", script},
-                                            5s);
-        const std::string prefix = "(true, '";
-        if (!reply.succeeded() || !reply.output.starts_with(prefix)) return "";
-        std::string value = reply.output.substr(prefix.size());
-        return value.substr(0, value.rfind("')"));
-    }
-
     gdi::Picture screenshot() {
         const std::string shot = session.home() + "/screen.png";
         fs::remove(shot);
@@ -129,6 +126,7 @@ protected:
     }
 
     DesktopSession session{GetParam().name};
+    const ShellEval eval = shellEval(session, "org.gnome.Shell");
 };
 
 TEST_P(GnomeShell, EveryMonitorShowsTheWallpaperAsAWindowsScreenOfItsSize) {
@@ -167,11 +165,20 @@ INSTANTIATE_TEST_SUITE_P(
                       // mutter offers an output no mode smaller than 800×480 but its preferred
                       // one (the first of the dummy driver's), so the second is the larger.
                       GnomeCase{"gnome-x11-two-monitors", true, {{0, 0, 640, 400}, {640, 20, 800, 600}}}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        std::replace(name.begin(), name.end(), '-', '_');
-        return name;
-    });
+    caseName);
+
+// Velmora starts as an icon: out of sight, over nothing of the wallpaper, until the user picks
+// it in the shell's window switcher.
+class GnomeShellIcon : public GnomeShell {};
+
+TEST_P(GnomeShellIcon, VelmoraStartsAsAnIconOutOfSightAndComesBackFromTheWindowSwitcher) {
+    expectVelmoraStartsAsAnIconAndComesBack(session, eval, kUserColour);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gnome, GnomeShellIcon,
+                         ::testing::Values(GnomeCase{"gnome-icon", false, {{0, 0, 640, 400}}},
+                                           GnomeCase{"gnome-x11-icon", true, {{0, 0, 640, 480}}}),
+                         caseName);
 
 }  // namespace
 }  // namespace test

@@ -136,7 +136,11 @@ void showTopLevel(Window& w, const ShowCommand& c) {
         frame->hide();
         native->destroy();
     }
-    frame->setAttribute(Qt::WA_ShowWithoutActivating, !c.activate);
+    // A window shown without the activation is mapped with a user time of 0, which asks the
+    // window manager not to focus it. An icon is mapped without it: no window manager
+    // focuses an icon, and mutter and muffin (GNOME Shell and Cinnamon on X11), asked not to
+    // focus a window they map minimised, record it minimised but go on drawing it.
+    frame->setAttribute(Qt::WA_ShowWithoutActivating, !c.activate && !(after & WS_MINIMIZE));
     frame->setWindowState(qtStates(after));
     frame->setVisible(c.show);
     frame->applyingState = was;
