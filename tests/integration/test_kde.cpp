@@ -1,12 +1,15 @@
 // KDE Plasma: plasmashell on an X server draws the desktop, and keeps each desktop's
 // wallpaper in its applets file; Velmora's wallpaper call speaks to its scripting interface.
-// Plasma lays tiles out from the middle of the screen, so the tiled case proves that the
-// tiles start at the top-left corner, as Windows starts them.
+// Plasma lays tiles out from the middle of the screen and, under Qt's scaling, shows a
+// picture centred or tiled at twice its size, smoothed: the cases prove that every device
+// pixel is the one Windows shows on a screen of that size, in the colour the user set.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QString>
 #include <QUrl>
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <map>
 
@@ -19,6 +22,9 @@ namespace {
 
 using desktop::Placement;
 using namespace std::chrono_literals;
+
+// The colour the user sets for the image wallpaper in Plasma's own settings.
+constexpr std::uint32_t kUserColour = 0x3366CC;
 
 // A KDE configuration file's groups ("[Containments][1][Wallpaper]...") and their entries.
 using ConfigGroups = std::map<std::string, std::map<std::string, std::string>>;
@@ -37,11 +43,22 @@ ConfigGroups readConfig(const std::string& path) {
     return groups;
 }
 
-// The image plugin's settings of every desktop, as Plasma saved them.
-std::vector<std::map<std::string, std::string>> savedWallpapers(const DesktopSession& session) {
-    std::vector<std::map<std::string, std::string>> wallpapers;
-    for (const auto& [group, entries] : readConfig(session.configHome() + "/plasma-org.kde.plasma.desktop-appletsrc"))
-        if (group.ends_with("[Wallpaper][org.kde.image][General]")) wallpapers.push_back(entries);
+// The image plugin's settings of each desktop of the current activity, by the screen it is
+// on, as Plasma saved them. Desktops of other activities (one Plasma made while the activity
+// manager was still starting) are not shown.
+std::map<int, std::map<std::string, std::string>> savedWallpapers(const DesktopSession& session) {
+    const std::string activity = readConfig(session.configHome() + "/kactivitymanagerdrc")["[main]"]["currentActivity"];
+    const ConfigGroups applets = readConfig(session.configHome() + "/plasma-org.kde.plasma.desktop-appletsrc");
+    std::map<int, std::map<std::string, std::string>> wallpapers;
+    for (const auto& [group, entries] : applets) {
+        if (!group.starts_with("[Containments]") || group.find("][", 14) != std::string::npos) continue;
+        const auto plugin = entries.find("plugin"), on = entries.find("activityId"), screen = entries.find("lastScreen");
+        if (plugin == entries.end() || plugin->second != "org.kde.plasma.folder" || on == entries.end() ||
+            on->second != activity || screen == entries.end())
+            continue;
+        const auto wallpaper = applets.find(group + "[Wallpaper][org.kde.image][General]");
+        wallpapers[std::stoi(screen->second)] = wallpaper == applets.end() ? std::map<std::string, std::string>{} : wallpaper->second;
+    }
     return wallpapers;
 }
 
@@ -50,42 +67,115 @@ RunResult evaluateScript(DesktopSession& session, const std::string& script) {
                         "org.kde.PlasmaShell.evaluateScript", "string:" + script});
 }
 
-TEST(Kde, PlasmashellShowsTheWallpaperCentredThenTiledFromTheTopLeftCorner) {
+// What the shell prints for the script ("" when it cannot be asked): dbus-send shows it
+// as `string "..."`.
+std::string shellAnswer(DesktopSession& session, const std::string& script) {
+    const RunResult reply = evaluateScript(session, script);
+    const auto start = reply.output.find("string \"");
+    const auto end = reply.output.rfind('"');
+    if (!reply.succeeded() || start == std::string::npos || end < start + 8) return {};
+    return reply.output.substr(start + 8, end - start - 8);
+}
+
+// Where the shell has the screen of each desktop of the current activity, in its own
+// (scaled) pixels: "x,y WxH;" each. Until the activity manager has answered, the current
+// activity is the null one.
+const char* const kScreensScript =
+    "var activity = currentActivity(), text = \"\";\n"
+    "var shown = activity == \"00000000-0000-0000-0000-000000000000\" ? [] : desktopsForActivity(activity);\n"
+    "for (var i = 0; i < shown.length; ++i) {\n"
+    "    var g = screenGeometry(shown[i].screen);\n"
+    "    if (shown[i].screen >= 0) text += g.x + \",\" + g.y + \" \" + g.width + \"x\" + g.height + \";\";\n"
+    "}\n"
+    "print(text);";
+
+class Kde : public ::testing::Test {
+protected:
+    // Starts plasmashell in the session and waits until it shows the desktops of its current
+    // activity on `screens` screens; then the user removes the panel of the first start and
+    // sets a colour of their own for the image wallpaper.
+    void startPlasma(DesktopSession& session, std::size_t screens = 1) {
+        session.environment()["XDG_CURRENT_DESKTOP"] = "KDE";
+        session.environment()["KDE_FULL_SESSION"] = "true";
+        session.environment()["KDE_SESSION_VERSION"] = "5";
+        ASSERT_TRUE(session.startBus());
+        session.start({"plasmashell"});
+        // The shell answers and shows a window before the activity manager has told it the
+        // current activity; until then its desktop is one of no activity, which it replaces
+        // (wallpaper and all) by the current activity's once that is known.
+        std::string shown;
+        // It starts in a few seconds here; the bound leaves room for a slow machine.
+        ASSERT_TRUE(waitUntil([&] {
+            if (!session.windowShown("plasmashell")) return false;
+            shown = shellAnswer(session, kScreensScript);
+            return std::count(shown.begin(), shown.end(), ';') == std::ptrdiff_t(screens);
+        }, 90s)) << "plasmashell shows no desktop of its current activity on each screen: " << shown;
+        m_screens = shown;
+        // The panel of the first start would stand over the wallpaper.
+        ASSERT_TRUE(evaluateScript(session, "panels().forEach(function (panel) { panel.remove(); });").succeeded());
+        char colour[8];
+        std::snprintf(colour, sizeof colour, "#%06x", unsigned(kUserColour));
+        ASSERT_TRUE(evaluateScript(session, std::string("desktops().forEach(function (desktop) {\n"
+                                                         "    desktop.currentConfigGroup = [\"Wallpaper\", \"org.kde.image\", \"General\"];\n"
+                                                         "    desktop.writeConfig(\"Color\", \"") + colour + "\");\n});")
+                        .succeeded());
+        session.expectColour(kUserColour);
+    }
+
+    // Sets every placement and checks each monitor's pixels, and what Plasma saved: each
+    // desktop shows the desktop composed at its monitor's size in device pixels, stretched
+    // (which Plasma shows pixel for pixel).
+    void expectEveryPlacement(DesktopSession& session, const std::vector<Rect>& monitors) {
+        session.expectEveryPlacement(15s, [&](Placement, const gdi::Picture&, const std::string& what) {
+            std::string wrong;
+            EXPECT_TRUE(waitUntil([&] { return (wrong = wrongSaved(session, monitors)).empty(); })) << what << ": " << wrong;
+        });
+    }
+
+    // What is wrong with the wallpapers Plasma saved for the monitors' desktops, or "".
+    static std::string wrongSaved(const DesktopSession& session, const std::vector<Rect>& monitors) {
+        auto saved = savedWallpapers(session);
+        if (saved.size() != monitors.size()) return std::to_string(saved.size()) + " desktops saved";
+        for (auto& [screen, entries] : saved) {
+            const std::string path = QUrl(QString::fromStdString(entries["Image"])).toLocalFile().toStdString();
+            const QSize size = QImage(QString::fromStdString(path)).size();
+            if (screen < 0 || std::size_t(screen) >= monitors.size()) return "a desktop on screen " + std::to_string(screen);
+            const Rect& monitor = monitors[std::size_t(screen)];
+            if (entries["FillMode"] != "0" || !path.starts_with(session.home() + "/.cache/velmora/") ||
+                size != QSize(monitor.width, monitor.height))
+                return "screen " + std::to_string(screen) + ": FillMode=" + entries["FillMode"] + " Image=" +
+                       entries["Image"] + ", a picture of " + std::to_string(size.width()) + "x" +
+                       std::to_string(size.height());
+        }
+        return {};
+    }
+
+    std::string m_screens;  // the shell's screens, as kScreensScript prints them
+};
+
+// One screen: the even and the odd bitmap, centred in the user's colour, then tiled from
+// the top-left corner.
+TEST_F(Kde, PlasmashellShowsTheWallpaperCentredThenTiledFromTheTopLeftCorner) {
     INTEGRATION_REQUIRE("Xvfb", "dbus-daemon", "dbus-send", "plasmashell");
     DesktopSession session("kde");
-    session.environment()["XDG_CURRENT_DESKTOP"] = "KDE";
-    session.environment()["KDE_FULL_SESSION"] = "true";
-    session.environment()["KDE_SESSION_VERSION"] = "5";
     ASSERT_TRUE(session.startXServer());
-    ASSERT_TRUE(session.startBus());
-    session.start({"plasmashell"});
-    // It starts in a few seconds here; the bound leaves room for a slow machine.
-    ASSERT_TRUE(waitUntil([&] { return session.busNameOwned("org.kde.plasmashell") && session.windowShown("plasmashell"); },
-                          90s))
-        << "plasmashell shows no desktop";
-    // The panel of the first start would stand over the wallpaper.
-    ASSERT_TRUE(evaluateScript(session, "panels().forEach(function (panel) { panel.remove(); });").succeeded());
+    ASSERT_NO_FATAL_FAILURE(startPlasma(session));
+    expectEveryPlacement(session, {{0, 0, session.width(), session.height()}});
+}
 
-    for (Placement placement : {Placement::Centred, Placement::Tiled}) {
-        ASSERT_TRUE(session.setWallpaper(placement)) << placementName(placement);
-        EXPECT_EQ(session.waitForPlacement(placement), "") << placementName(placement);
-        session.keepScreenshot(placement);
-        // Centred: the picture itself at its own size; tiled: the desktop composed at the
-        // screen's size, tiled (which Plasma then shows pixel for pixel).
-        const std::string fillMode = placement == Placement::Centred ? "6" : "3";
-        const QSize size = placement == Placement::Centred ? QSize(64, 48) : QSize(session.width(), session.height());
-        std::vector<std::map<std::string, std::string>> saved;
-        QSize shown;
-        EXPECT_TRUE(waitUntil([&] {
-            saved = savedWallpapers(session);
-            if (saved.size() != 1 || saved[0]["FillMode"] != fillMode) return false;
-            const std::string path = QUrl(QString::fromStdString(saved[0]["Image"])).toLocalFile().toStdString();
-            shown = QImage(QString::fromStdString(path)).size();
-            return path.starts_with(session.home() + "/.cache/velmora/") && shown == size;
-        })) << placementName(placement) << ": " << saved.size() << " desktops saved"
-            << (saved.empty() ? "" : ", FillMode=" + saved[0]["FillMode"] + " Image=" + saved[0]["Image"])
-            << ", a picture of " << shown.width() << "x" << shown.height();
-    }
+// At display scale 2, as a KDE user sets it: the session exports the scale of each screen to
+// Qt, and Plasma scales with Qt. One bitmap pixel is still one device pixel, as on Windows.
+TEST_F(Kde, AtScale2EveryBitmapPixelIsOneDevicePixel) {
+    INTEGRATION_REQUIRE("Xvfb", "dbus-daemon", "dbus-send", "plasmashell");
+    DesktopSession session("kde-scale2");
+    session.writeFile(".config/kdeglobals", "[KScreen]\nScaleFactor=2\nScreenScaleFactors=screen=2;\n");
+    session.environment()["QT_SCREEN_SCALE_FACTORS"] = "screen=2;";
+    session.environment()["PLASMA_USE_QT_SCALING"] = "1";
+    ASSERT_TRUE(session.startXServer());
+    ASSERT_NO_FATAL_FAILURE(startPlasma(session));
+    // The shell works in pixels of twice the size.
+    ASSERT_EQ(m_screens, "0,0 " + std::to_string(session.width() / 2) + "x" + std::to_string(session.height() / 2) + ";");
+    expectEveryPlacement(session, {{0, 0, session.width(), session.height()}});
 }
 
 }  // namespace

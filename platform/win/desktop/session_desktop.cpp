@@ -56,7 +56,8 @@ std::unique_ptr<Desktop> makeSessionDesktop() {
     case SessionKind::Cinnamon:
         return std::make_unique<GSettingsDesktop>(cinnamonBackground(), runner(), cacheStore(), x11MonitorAreas);
     case SessionKind::Kde:
-        return std::make_unique<KdeDesktop>(bus(), cacheStore());
+        // Plasma on X11 speaks of its screens in Qt's scaled pixels; RandR has their device pixels.
+        return std::make_unique<KdeDesktop>(bus(), cacheStore(), x11MonitorAreas);
     case SessionKind::Xfce:
         return std::make_unique<XfceDesktop>(bus(), x11MonitorNames, cacheStore());
     case SessionKind::Lxqt:
