@@ -164,18 +164,33 @@ TEST_F(Kde, PlasmashellShowsTheWallpaperCentredThenTiledFromTheTopLeftCorner) {
 }
 
 // At display scale 2, as a KDE user sets it: the session exports the scale of each screen to
-// Qt, and Plasma scales with Qt. One bitmap pixel is still one device pixel, as on Windows.
+// Qt, and Plasma scales with Qt. On both screens one bitmap pixel is still one device pixel,
+// as on Windows.
 TEST_F(Kde, AtScale2EveryBitmapPixelIsOneDevicePixel) {
-    INTEGRATION_REQUIRE("Xvfb", "dbus-daemon", "dbus-send", "plasmashell");
+    INTEGRATION_REQUIRE("Xorg", "xrandr", "dbus-daemon", "dbus-send", "plasmashell");
     DesktopSession session("kde-scale2");
-    session.writeFile(".config/kdeglobals", "[KScreen]\nScaleFactor=2\nScreenScaleFactors=screen=2;\n");
-    session.environment()["QT_SCREEN_SCALE_FACTORS"] = "screen=2;";
+    session.writeFile(".config/kdeglobals", "[KScreen]\nScaleFactor=2\nScreenScaleFactors=DUMMY0=2;DUMMY1=2;\n");
+    session.environment()["QT_SCREEN_SCALE_FACTORS"] = "DUMMY0=2;DUMMY1=2;";
     session.environment()["PLASMA_USE_QT_SCALING"] = "1";
-    ASSERT_TRUE(session.startXServer());
-    ASSERT_NO_FATAL_FAILURE(startPlasma(session));
-    // The shell works in pixels of twice the size.
-    ASSERT_EQ(m_screens, "0,0 " + std::to_string(session.width() / 2) + "x" + std::to_string(session.height() / 2) + ";");
-    expectEveryPlacement(session, {{0, 0, session.width(), session.height()}});
+    const std::vector<Rect> monitors = {{0, 0, 640, 400}, {640, 20, 512, 384}};
+    ASSERT_TRUE(session.startXServer(monitors));
+    ASSERT_NO_FATAL_FAILURE(startPlasma(session, 2));
+    // The shell works in pixels of twice the size; Qt keeps each screen's corner where the
+    // display has it.
+    ASSERT_EQ(m_screens, "0,0 320x200;640,20 256x192;");
+    expectEveryPlacement(session, monitors);
+}
+
+// Two screens of different sizes, the second lower than the first, on outputs of their own
+// (Qt shows a screen for each output, not for a RandR monitor without one): each shows what
+// a Windows screen of its size shows.
+TEST_F(Kde, EveryScreenShowsTheWallpaperAsAWindowsScreenOfItsSize) {
+    INTEGRATION_REQUIRE("Xorg", "xrandr", "dbus-daemon", "dbus-send", "plasmashell");
+    DesktopSession session("kde-two-screens");
+    const std::vector<Rect> monitors = {{0, 0, 640, 400}, {640, 20, 512, 384}};
+    ASSERT_TRUE(session.startXServer(monitors));
+    ASSERT_NO_FATAL_FAILURE(startPlasma(session, monitors.size()));
+    expectEveryPlacement(session, monitors);
 }
 
 }  // namespace
