@@ -262,8 +262,33 @@ _XDisplay* DesktopSession::display() {
     return m_display;
 }
 
+namespace {
+
+// While it lives, X errors on the display are ignored, not fatal: the windows of other
+// clients come and go while a case looks at them, and Xlib's own handler ends the whole
+// test process at an error about one that has just gone. A call that failed so returns
+// failure (zero) to its caller.
+class IgnoredXErrors {
+public:
+    explicit IgnoredXErrors(Display* display)
+        : m_display(display), m_previous(XSetErrorHandler([](Display*, XErrorEvent*) { return 0; })) {}
+    ~IgnoredXErrors() {
+        XSync(m_display, False);
+        XSetErrorHandler(m_previous);
+    }
+    IgnoredXErrors(const IgnoredXErrors&) = delete;
+    IgnoredXErrors& operator=(const IgnoredXErrors&) = delete;
+
+private:
+    Display* m_display;
+    XErrorHandler m_previous;
+};
+
+}  // namespace
+
 bool DesktopSession::windowShown(const std::string& className) {
     if (!display()) return false;
+    const IgnoredXErrors vanishedWindows(m_display);
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
