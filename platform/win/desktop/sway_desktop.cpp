@@ -64,7 +64,7 @@ bool SwayDesktop::setWallpaper(const gdi::Picture& picture, Placement placement)
         const auto listed = m_ipc->getOutputs();
         if (!listed || (outputs = parseSwayOutputs(*listed)).empty()) return false;
     } else {
-        outputs.push_back({"*"});
+        outputs.push_back({"*", {}, false});
     }
     auto change = m_store.begin();
     // Centred, each output gets the desktop composed at its size, which swaybg centres

@@ -346,7 +346,9 @@ TEST_F(Profile, AnOddFileIsNeitherReadNorWritten) {
         EXPECT_EQ(GetPrivateProfileInt("A", "k", 7, name.c_str()), 7u) << c.name;
         EXPECT_FALSE(WritePrivateProfileString("A", "k", "2", name.c_str())) << c.name;
         EXPECT_EQ(fs::symlink_status(path).type(), type) << c.name;
-        if (size != 0) EXPECT_EQ(fs::file_size(path), size) << c.name;
+        if (size != 0) {
+            EXPECT_EQ(fs::file_size(path), size) << c.name;
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QLabel>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -20,6 +21,13 @@ using namespace test;
 IconResource plainIcon(DWORD colour) {
     static const std::string row(32, '0');
     return {32, 32, {colour}, std::vector<LPCSTR>(32, row.c_str())};
+}
+
+// The program's resources holding these icons and nothing else.
+ResourceSet iconsOnly(decltype(ResourceSet::icons) icons) {
+    ResourceSet resources;
+    resources.icons = std::move(icons);
+    return resources;
 }
 
 class StaticTest : public ControlFixture {
@@ -62,7 +70,7 @@ TEST_F(StaticTest, SetWindowTextChangesWhatItShows) {
 }
 
 TEST_F(StaticTest, AnIconStaticShowsTheIconItsTextNames) {
-    static const ResourceSet resources{.icons = {{3, plainIcon(0x0000FF)}, {2, plainIcon(0xFF0000)}}};
+    static const ResourceSet resources = iconsOnly({{3, plainIcon(0x0000FF)}, {2, plainIcon(0xFF0000)}});
     user::setProgramResources(&resources);
     HWND h = create("STATIC", "#2", SS_ICON, -1, 10, 10, 20, 20);
     ASSERT_FALSE(label(h)->pixmap().isNull());
@@ -74,7 +82,7 @@ TEST_F(StaticTest, AnIconStaticShowsTheIconItsTextNames) {
 }
 
 TEST_F(StaticTest, AnIconStaticNamingNoIconStaysEmpty) {
-    static const ResourceSet resources{.icons = {{2, plainIcon(0xFF0000)}}};
+    static const ResourceSet resources = iconsOnly({{2, plainIcon(0xFF0000)}});
     user::setProgramResources(&resources);
     HWND h = create("STATIC", "#4", SS_ICON, -1);
     EXPECT_TRUE(label(h)->pixmap().isNull());
