@@ -98,6 +98,9 @@ protected:
         session.environment()["XDG_CURRENT_DESKTOP"] = "KDE";
         session.environment()["KDE_FULL_SESSION"] = "true";
         session.environment()["KDE_SESSION_VERSION"] = "5";
+        // Animation speed "Instant": Plasma cross-fades a new wallpaper over the old one for a
+        // second, and a screenshot in between could pass for neither.
+        session.writeFile(".config/kdeglobals", session.readFile(".config/kdeglobals") + "[KDE]\nAnimationDurationFactor=0\n");
         ASSERT_TRUE(session.startBus());
         session.start({"plasmashell"});
         // The shell answers and shows a window before the activity manager has told it the
