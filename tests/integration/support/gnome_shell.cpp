@@ -1,0 +1,95 @@
+#include "tests/integration/support/gnome_shell.h"
+
+#include <filesystem>
+
+#include "tests/integration/support/wait.h"
+
+namespace test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr const char* kExtension = "velmora-test@velmora";
+
+// A monitors.xml entry for the n-th virtual monitor the shell makes.
+std::string logicalMonitor(int n, const Rect& m, int scale) {
+    const std::string id = std::to_string(n);
+    return "<logicalmonitor><x>" + std::to_string(m.x) + "</x><y>" + std::to_string(m.y) + "</y><scale>" +
+           std::to_string(scale) + "</scale>" + (n == 0 ? "<primary>yes</primary>" : "") +
+           "<monitor><monitorspec><connector>Meta-" + id +
+           "</connector><vendor>MetaVendor</vendor><product>MetaVirtualMonitor</product><serial>0x0" + id +
+           "</serial></monitorspec><mode><width>" + std::to_string(m.width) + "</width><height>" +
+           std::to_string(m.height) + "</height><rate>60.000</rate></mode></monitor></logicalmonitor>";
+}
+
+}  // namespace
+
+GnomeShell::GnomeShell(DesktopSession& session) : m_session(session) {
+    Environment& environment = session.environment();
+    environment["XDG_CURRENT_DESKTOP"] = "GNOME";
+    environment["XDG_SESSION_TYPE"] = "wayland";
+    environment["LIBGL_ALWAYS_SOFTWARE"] = "1";
+}
+
+bool GnomeShell::setColour(const std::string& colour) {
+    return m_session.run({"gsettings", "set", "org.gnome.desktop.background", "primary-color", "'" + colour + "'"})
+        .succeeded();
+}
+
+bool GnomeShell::start(const std::vector<Rect>& monitors, int scale) {
+    const std::string extension = ".local/share/gnome-shell/extensions/" + std::string(kExtension);
+    m_session.writeFile(extension + "/metadata.json",
+                        "{\"uuid\": \"" + std::string(kExtension) +
+                            "\", \"name\": \"Velmora's tests\", \"description\": \"Lets the tests look\", "
+                            "\"shell-version\": [\"43\"]}\n");
+    m_session.writeFile(extension + "/extension.js",
+                        "function init() {\n"
+                        "    return { enable() { global.context.unsafe_mode = true; }, disable() {} };\n"
+                        "}\n");
+    if (!m_session.run({"gsettings", "set", "org.gnome.shell", "enabled-extensions", "['" + std::string(kExtension) + "']"})
+             .succeeded())
+        return false;
+    std::vector<std::string> shell = {"gnome-shell"};
+    std::string layout;
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        const Rect& m = monitors[i];
+        layout += logicalMonitor(int(i), m, scale);
+        shell.insert(shell.end(), {"--virtual-monitor", std::to_string(m.width) + "x" + std::to_string(m.height)});
+    }
+    m_session.writeFile(".config/monitors.xml",
+                        "<monitors version=\"2\"><configuration>" + layout + "</configuration></monitors>\n");
+    shell.insert(shell.end(), {"--headless", "--wayland", "--no-x11", "--wayland-display", "wayland-0"});
+    Process& process = m_session.start(shell);
+    if (!waitUntil([&] { return eval("Main.layoutManager._startingUp") == "false" || !process.running(); }, 60s) ||
+        !process.running())
+        return false;
+    m_session.environment()["WAYLAND_DISPLAY"] = "wayland-0";
+    m_session.takeScreenshotsWith([this] { return screenshot(); });
+    // Software GL on a busy machine: the shell answers once it has drawn its first frames.
+    return waitUntil([&] { return screenshot().width > 0; }, 40s);
+}
+
+std::string GnomeShell::eval(const std::string& script) {
+    const RunResult reply = m_session.run({"gdbus", "call", "--session", "--dest", "org.gnome.Shell", "--object-path",
+                                           "/org/gnome/Shell", "--method", "org.gnome.Shell.Eval", script},
+                                          5s);
+    const std::string prefix = "(true, '";
+    if (!reply.succeeded() || !reply.output.starts_with(prefix)) return "";
+    std::string value = reply.output.substr(prefix.size());
+    return value.substr(0, value.rfind("')"));
+}
+
+gdi::Picture GnomeShell::screenshot() {
+    const std::string shot = m_session.home() + "/screen.png";
+    fs::remove(shot);
+    const RunResult taken =
+        m_session.run({"gdbus", "call", "--session", "--dest", "org.gnome.Shell.Screenshot", "--object-path",
+                       "/org/gnome/Shell/Screenshot", "--method", "org.gnome.Shell.Screenshot.Screenshot", "false",
+                       "false", shot},
+                      10s);
+    if (!taken.succeeded()) return {};
+    return loadScreenshot(shot);
+}
+
+}  // namespace test

@@ -1,0 +1,34 @@
+#include "tests/integration/support/session_manager.h"
+
+#include "tests/integration/support/wait.h"
+
+namespace test {
+namespace {
+
+// The calls the desktop's programs make at their start, answered as a running session
+// answers them.
+constexpr const char* kSessionManager = R"(from gi.repository import Gio, GLib
+NODE = Gio.DBusNodeInfo.new_for_xml("""<node><interface name='org.gnome.SessionManager'>
+<method name='IsSessionRunning'><arg type='b' direction='out'/></method>
+<method name='RegisterClient'><arg type='s' direction='in'/><arg type='s' direction='in'/><arg type='o' direction='out'/></method>
+</interface></node>""")
+def call(connection, sender, path, interface, method, parameters, invocation):
+    if method == 'IsSessionRunning':
+        invocation.return_value(GLib.Variant('(b)', (True,)))
+    else:
+        invocation.return_value(GLib.Variant('(o)', ('/org/gnome/SessionManager/Client1',)))
+def acquired(connection, name):
+    connection.register_object('/org/gnome/SessionManager', NODE.interfaces[0], call, None, None)
+Gio.bus_own_name(Gio.BusType.SESSION, 'org.gnome.SessionManager', 0, acquired, None, None)
+GLib.MainLoop().run()
+)";
+
+}  // namespace
+
+bool startSessionManager(DesktopSession& session) {
+    session.writeFile("session-manager.py", kSessionManager);
+    session.start({"/usr/bin/python3", session.home() + "/session-manager.py"});
+    return waitUntil([&] { return session.busNameOwned("org.gnome.SessionManager"); });
+}
+
+}  // namespace test
