@@ -82,7 +82,7 @@ std::string UsersDesktop::waitForWallpaper(const std::vector<Rect>& covered, std
             return right && now - stillSince >= 1500ms;
         },
         timeout);
-    // Right, if perhaps never still (a clock that shows seconds).
+    // Right, if perhaps never still (a clock that shows seconds, a CPU graph in the panel).
     if (right) return "";
     savePng(m_screen, m_session.home() + "/../logs/" + m_name + ".png");
     return mismatch;
