@@ -7,7 +7,7 @@
 #   tools/desktop_pictures.sh [Gnome Kde ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-all=(Gnome GnomeTwoMonitors Cinnamon Xfce Kde Mate Lxqt Lxde Sway IceWM)
+all=(Gnome GnomeTwoMonitors Cinnamon Xfce Kde Mate Lxqt Lxde Sway IceWM Fluxbox)
 desktops=("$@")
 [ $# -gt 0 ] || desktops=("${all[@]}")
 

@@ -57,6 +57,18 @@ TEST(UsersDesktop, IceWM) {
     ASSERT_NO_FATAL_FAILURE(showWallpaper(users));
 }
 
+TEST(UsersDesktop, Fluxbox) {
+    UsersDesktop users("fluxbox", Wallpaper::Bricks);
+    DesktopSession& session = users.session();
+    // Its style would set a background of its own, whenever fbsetbg gets to it.
+    session.writeFile(".fluxbox/overlay", "background: none\n");
+    ASSERT_TRUE(session.startXServer());
+    ASSERT_TRUE(session.startBus());
+    session.start({"fluxbox"});
+    ASSERT_TRUE(waitUntil([&] { return session.windowManagerRuns(); }));
+    ASSERT_NO_FATAL_FAILURE(showWallpaper(users, kEdges));
+}
+
 TEST(UsersDesktop, Xfce) {
     UsersDesktop users("xfce", Wallpaper::Lake);
     DesktopSession& session = users.session();
