@@ -12,7 +12,7 @@ desktops=("$@")
 [ $# -gt 0 ] || desktops=("${all[@]}")
 
 # What a user's session has beside what the suite runs: the panels, MATE's window manager,
-# and pngquant, which keeps the pictures small.
+# and pngquant, which keeps the pictures small (128 colours show the lake without bands).
 extras=(xfce4-panel mate-panel marco lxpanel lxqt-panel pngquant)
 missing=()
 for p in "${extras[@]}"; do
@@ -40,7 +40,7 @@ done
 mkdir -p docs/desktops/users
 for picture in "$work"/pictures/*.png; do
   [ -e "$picture" ] || continue
-  pngquant --force --strip --nofs --speed 1 --output "docs/desktops/users/$(basename "$picture")" 256 "$picture"
+  pngquant --force --strip --nofs --speed 1 --output "docs/desktops/users/$(basename "$picture")" 128 "$picture"
 done
 ls -l docs/desktops/users
 if [ ${#failed[@]} -gt 0 ]; then
