@@ -77,9 +77,9 @@ std::string UsersDesktop::waitForWallpaper(const std::vector<Rect>& covered, std
             if (m_screen.pixels != previous.pixels) stillSince = now;
             previous = m_screen;
             right = mismatch.empty();
-            // Once nothing has moved for a second and a half, the panel has caught up with
-            // the new window too.
-            return right && now - stillSince >= 1500ms;
+            // Once nothing has moved for three seconds, the panel has caught up with the new
+            // window, and the desktop with its icons, even on a busy machine.
+            return right && now - stillSince >= 3s;
         },
         timeout);
     // Right, if perhaps never still (a clock that shows seconds, a CPU graph in the panel).

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "tests/integration/support/monitors_file.h"
 #include "tests/integration/support/wait.h"
 
 namespace test {
@@ -11,17 +12,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr const char* kExtension = "velmora-test@velmora";
-
-// A monitors.xml entry for the n-th virtual monitor the shell makes.
-std::string logicalMonitor(int n, const Rect& m, int scale) {
-    const std::string id = std::to_string(n);
-    return "<logicalmonitor><x>" + std::to_string(m.x) + "</x><y>" + std::to_string(m.y) + "</y><scale>" +
-           std::to_string(scale) + "</scale>" + (n == 0 ? "<primary>yes</primary>" : "") +
-           "<monitor><monitorspec><connector>Meta-" + id +
-           "</connector><vendor>MetaVendor</vendor><product>MetaVirtualMonitor</product><serial>0x0" + id +
-           "</serial></monitorspec><mode><width>" + std::to_string(m.width) + "</width><height>" +
-           std::to_string(m.height) + "</height><rate>60.000</rate></mode></monitor></logicalmonitor>";
-}
 
 }  // namespace
 
@@ -50,15 +40,16 @@ bool GnomeShell::start(const std::vector<Rect>& monitors, int scale) {
     if (!m_session.run({"gsettings", "set", "org.gnome.shell", "enabled-extensions", "['" + std::string(kExtension) + "']"})
              .succeeded())
         return false;
+    // The shell's virtual monitors, laid out as the user last chose.
     std::vector<std::string> shell = {"gnome-shell"};
-    std::string layout;
+    std::vector<SavedMonitor> saved;
     for (std::size_t i = 0; i < monitors.size(); ++i) {
-        const Rect& m = monitors[i];
-        layout += logicalMonitor(int(i), m, scale);
-        shell.insert(shell.end(), {"--virtual-monitor", std::to_string(m.width) + "x" + std::to_string(m.height)});
+        const std::string id = std::to_string(i);
+        saved.push_back({"Meta-" + id, "MetaVendor", "MetaVirtualMonitor", "0x0" + id, monitors[i]});
+        shell.insert(shell.end(), {"--virtual-monitor", std::to_string(monitors[i].width) + "x" +
+                                                            std::to_string(monitors[i].height)});
     }
-    m_session.writeFile(".config/monitors.xml",
-                        "<monitors version=\"2\"><configuration>" + layout + "</configuration></monitors>\n");
+    m_session.writeFile(".config/monitors.xml", monitorsFile(saved, scale));
     shell.insert(shell.end(), {"--headless", "--wayland", "--no-x11", "--wayland-display", "wayland-0"});
     Process& process = m_session.start(shell);
     if (!waitUntil([&] { return eval("Main.layoutManager._startingUp") == "false" || !process.running(); }, 60s) ||
