@@ -11,9 +11,9 @@ all=(Gnome GnomeTwoMonitors Cinnamon Xfce Kde Mate Lxqt Lxde Sway IceWM Fluxbox)
 desktops=("$@")
 [ $# -gt 0 ] || desktops=("${all[@]}")
 
-# What a user's session has beside what the suite runs: the panels, MATE's window manager,
-# and pngquant, which keeps the pictures small (128 colours show the lake without bands).
-extras=(xfce4-panel mate-panel marco lxpanel lxqt-panel pngquant)
+# What a user's session has beside what the suite runs: the panels, MATE's window manager
+# (with the settings schemas it reads at its start), and pngquant, which keeps the pictures small (128 colours show the lake without bands).
+extras=(xfce4-panel mate-panel marco mate-settings-daemon-common lxpanel lxqt-panel pngquant)
 missing=()
 for p in "${extras[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
