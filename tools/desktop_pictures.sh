@@ -12,7 +12,8 @@ desktops=("$@")
 [ $# -gt 0 ] || desktops=("${all[@]}")
 
 # What a user's session has beside what the suite runs: the panels, MATE's window manager
-# (with the settings schemas it reads at its start), and pngquant, which keeps the pictures small (128 colours show the lake without bands).
+# (with the settings schemas it reads at its start), and pngquant, which keeps the pictures
+# small (128 colours show the lake without bands).
 extras=(xfce4-panel mate-panel marco mate-settings-daemon-common lxpanel lxqt-panel pngquant)
 missing=()
 for p in "${extras[@]}"; do
