@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 
+#include "platform/win/desktop/compose.h"
 #include "tests/integration/support/desktop_requirements.h"
 #include "tests/integration/support/desktop_session.h"
 #include "tests/integration/support/wait.h"
@@ -127,12 +128,35 @@ protected:
 
     // Sets every placement and checks each monitor's pixels, and what Plasma saved: each
     // desktop shows the desktop composed at its monitor's size in device pixels, stretched
-    // (which Plasma shows pixel for pixel).
+    // (which Plasma shows pixel for pixel). So every pixel of each monitor is exactly the one
+    // Windows draws on a screen of its size, far from the picture too.
     void expectEveryPlacement(DesktopSession& session, const std::vector<Rect>& monitors) {
-        session.expectEveryPlacement(15s, [&](Placement, const gdi::Picture&, const std::string& what) {
+        session.expectEveryPlacement(15s, [&](Placement placement, const gdi::Picture& bitmap, const std::string& what) {
             std::string wrong;
             EXPECT_TRUE(waitUntil([&] { return (wrong = wrongSaved(session, monitors)).empty(); })) << what << ": " << wrong;
+            EXPECT_EQ(wrongPixel(session.screenshot(), bitmap, placement, monitors), "") << what;
         });
+    }
+
+    // The first pixel of a monitor that is not the one Windows draws there, or "".
+    static std::string wrongPixel(const gdi::Picture& screen, const gdi::Picture& bitmap, Placement placement,
+                                  const std::vector<Rect>& monitors) {
+        for (std::size_t i = 0; i < monitors.size(); ++i) {
+            const Rect& m = monitors[i];
+            const gdi::Picture windows = desktop::composeDesktop(bitmap, placement, m.width, m.height, {}, 0xFF000000 | kUserColour);
+            for (int y = 0; y < m.height; ++y)
+                for (int x = 0; x < m.width; ++x) {
+                    const std::uint32_t seen = screen.pixels.at(std::size_t(m.y + y) * screen.width + std::size_t(m.x + x));
+                    const std::uint32_t drawn = windows.pixels[std::size_t(y) * m.width + std::size_t(x)];
+                    if ((seen & 0xFFFFFF) != (drawn & 0xFFFFFF)) {
+                        char text[96];
+                        std::snprintf(text, sizeof text, "monitor %zu: pixel (%d,%d) is %06x, Windows draws %06x", i + 1, x, y,
+                                      unsigned(seen & 0xFFFFFF), unsigned(drawn & 0xFFFFFF));
+                        return text;
+                    }
+                }
+        }
+        return {};
     }
 
     // What is wrong with the wallpapers Plasma saved for the monitors' desktops, or "".
