@@ -11,6 +11,7 @@
 #include "tests/integration/support/desktop_requirements.h"
 #include "tests/integration/support/desktop_session.h"
 #include "tests/integration/support/monitors_file.h"
+#include "tests/integration/support/session_manager.h"
 #include "tests/integration/support/shell_windows.h"
 #include "tests/integration/support/wait.h"
 
@@ -22,24 +23,6 @@ using namespace std::chrono_literals;
 
 // The user's own colour for the background, which Cinnamon shows around a centred picture.
 constexpr std::uint32_t kUserColour = 0x336699;
-
-// The session manager's calls the desktop's programs make at their start, answered as a
-// running session answers them.
-constexpr const char* kSessionManager = R"(from gi.repository import Gio, GLib
-NODE = Gio.DBusNodeInfo.new_for_xml("""<node><interface name='org.gnome.SessionManager'>
-<method name='IsSessionRunning'><arg type='b' direction='out'/></method>
-<method name='RegisterClient'><arg type='s' direction='in'/><arg type='s' direction='in'/><arg type='o' direction='out'/></method>
-</interface></node>""")
-def call(connection, sender, path, interface, method, parameters, invocation):
-    if method == 'IsSessionRunning':
-        invocation.return_value(GLib.Variant('(b)', (True,)))
-    else:
-        invocation.return_value(GLib.Variant('(o)', ('/org/gnome/SessionManager/Client1',)))
-def acquired(connection, name):
-    connection.register_object('/org/gnome/SessionManager', NODE.interfaces[0], call, None, None)
-Gio.bus_own_name(Gio.BusType.SESSION, 'org.gnome.SessionManager', 0, acquired, None, None)
-GLib.MainLoop().run()
-)";
 
 // Cinnamon's shell and background plugin on the session's X server.
 void startCinnamon(DesktopSession& session) {
@@ -54,9 +37,7 @@ void startCinnamon(DesktopSession& session) {
              {"org.cinnamon.desktop.background", "primary-color", "'#336699'"},
              {"org.cinnamon.desktop.background", "picture-uri", "''"}})
         ASSERT_TRUE(session.run({"gsettings", "set", setting[0], setting[1], setting[2]}).succeeded()) << setting[1];
-    session.writeFile("session-manager.py", kSessionManager);
-    session.start({"/usr/bin/python3", session.home() + "/session-manager.py"});
-    ASSERT_TRUE(waitUntil([&] { return session.busNameOwned("org.gnome.SessionManager"); }));
+    ASSERT_TRUE(startSessionManager(session));
     session.start({"cinnamon", "--replace"});
     ASSERT_TRUE(waitUntil([&] { return session.windowManagerRuns(); }, 30s)) << "cinnamon did not start";
     session.start({"csd-background"});

@@ -1,8 +1,7 @@
 // GNOME Shell 43 with Mesa's software GL: headless as a Wayland compositor (with one or two
-// virtual monitors, or one at display scale 2) and on Xvfb as an X11 window manager. It
-// draws its background from org.gnome.desktop.background in dconf; the shell's own
-// Screenshot call takes the screen. A small extension in the test's home allows that call
-// and the Eval call that hides the top bar, as the shell's development mode would.
+// virtual monitors, or one at display scale 2) and as an X11 window manager (on Xvfb, or on
+// two outputs). It draws its background from org.gnome.desktop.background in dconf; the
+// shell's own Screenshot call takes the screen, and its Eval call hides the top bar.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -12,9 +11,8 @@
 
 #include "tests/integration/support/desktop_requirements.h"
 #include "tests/integration/support/desktop_session.h"
-#include "tests/integration/support/monitors_file.h"
+#include "tests/integration/support/gnome_shell.h"
 #include "tests/integration/support/shell_windows.h"
-#include "tests/integration/support/wait.h"
 
 namespace test {
 namespace {
@@ -23,7 +21,6 @@ namespace fs = std::filesystem;
 using desktop::Placement;
 using namespace std::chrono_literals;
 
-constexpr const char* kExtension = "velmora-test@velmora";
 // The colour the user has set for the background: GNOME 43 shows it only where Velmora composes.
 constexpr std::uint32_t kUserColour = 0x336699;
 
@@ -43,82 +40,24 @@ std::string caseName(const ::testing::TestParamInfo<GnomeCase>& info) {
     return name;
 }
 
-class GnomeShell : public ::testing::TestWithParam<GnomeCase> {
+class GnomeShellCase : public ::testing::TestWithParam<GnomeCase> {
 protected:
     void SetUp() override {
         const GnomeCase& c = GetParam();
         INTEGRATION_REQUIRE("gnome-shell", "dbus-daemon", "gdbus", "gsettings", "Xvfb");
-        Environment& environment = session.environment();
-        environment["XDG_CURRENT_DESKTOP"] = "GNOME";
-        environment["XDG_SESSION_TYPE"] = c.x11 ? "x11" : "wayland";
-        environment["LIBGL_ALWAYS_SOFTWARE"] = "1";
+        if (c.x11 && c.monitors.size() > 1) INTEGRATION_REQUIRE("Xorg", "xrandr");
         ASSERT_TRUE(session.startSystemBus());
         ASSERT_TRUE(session.startBus());
-        session.writeFile(".local/share/gnome-shell/extensions/" + std::string(kExtension) + "/metadata.json",
-                          "{\"uuid\": \"" + std::string(kExtension) +
-                              "\", \"name\": \"Velmora's tests\", \"description\": \"Lets the tests look\", "
-                              "\"shell-version\": [\"43\"]}\n");
-        session.writeFile(".local/share/gnome-shell/extensions/" + std::string(kExtension) + "/extension.js",
-                          "function init() {\n"
-                          "    return { enable() { global.context.unsafe_mode = true; }, disable() {} };\n"
-                          "}\n");
-        for (const auto& setting : std::vector<std::vector<std::string>>{
-                 {"org.gnome.shell", "enabled-extensions", "['" + std::string(kExtension) + "']"},
-                 {"org.gnome.desktop.background", "primary-color", "'#336699'"},
-                 {"org.gnome.desktop.background", "picture-uri", "''"},
-                 {"org.gnome.desktop.background", "picture-uri-dark", "''"}})
-            ASSERT_TRUE(session.run({"gsettings", "set", setting[0], setting[1], setting[2]}).succeeded()) << setting[1];
-
-        std::vector<std::string> shell = {"gnome-shell"};
-        const std::vector<Rect>& monitors = c.monitors;
-        // The monitors laid out as the user left them: mutter would put them side by side at
-        // its start, at scale 1.
-        if (c.x11 && monitors.size() == 1) {
-            ASSERT_TRUE(session.startXServer());
-        } else if (c.x11) {
-            // On outputs of their own.
-            ASSERT_TRUE(session.startXServer(monitors));
-            session.writeFile(".config/monitors.xml", monitorsFile(dummyOutputs(monitors)));
-        } else {
-            std::vector<SavedMonitor> virtualMonitors;
-            for (std::size_t i = 0; i < monitors.size(); ++i) {
-                const std::string id = std::to_string(i);
-                virtualMonitors.push_back({"Meta-" + id, "MetaVendor", "MetaVirtualMonitor", "0x0" + id, monitors[i]});
-                shell.insert(shell.end(), {"--virtual-monitor", std::to_string(monitors[i].width) + "x" +
-                                                                    std::to_string(monitors[i].height)});
-            }
-            session.writeFile(".config/monitors.xml", monitorsFile(virtualMonitors, c.scale));
-            shell.insert(shell.end(), {"--headless", "--wayland", "--no-x11", "--wayland-display", "wayland-0"});
-        }
-        if (c.x11) shell.insert(shell.end(), {"--x11", "--sm-disable"});
-        session.setMonitors(monitors);
+        ASSERT_TRUE(shell.setColour("#336699"));
+        for (const char* key : {"picture-uri", "picture-uri-dark"})
+            ASSERT_TRUE(session.run({"gsettings", "set", "org.gnome.desktop.background", key, "''"}).succeeded()) << key;
+        session.setMonitors(c.monitors);
         session.expectColour(kUserColour);
-        Process& gnomeShell = session.start(shell);
-        // Up once its start-up animation is over; then nothing of its own over the background.
-        ASSERT_TRUE(waitUntil([&] { return eval("Main.layoutManager._startingUp") == "false" || !gnomeShell.running(); },
-                              40s) &&
-                    gnomeShell.running())
-            << "GNOME Shell did not start";
-        ASSERT_EQ(eval("Main.overview.hide(); Main.panel.hide(); Main.messageTray.bannerBlocked = true; "
-                       "Main.panel.visible"),
+        ASSERT_TRUE(shell.start(c.monitors, c.scale)) << "GNOME Shell did not start";
+        // Nothing of its own over the background.
+        ASSERT_EQ(shell.eval("Main.overview.hide(); Main.panel.hide(); Main.messageTray.bannerBlocked = true; "
+                             "Main.panel.visible"),
                   "false");
-        // Its clients (Velmora's wallpaper call among them) find it by its display's name.
-        if (!c.x11) environment["WAYLAND_DISPLAY"] = "wayland-0";
-        session.takeScreenshotsWith([this] { return screenshot(); });
-        // Software GL on a busy machine: the shell answers once it has drawn its first frames.
-        ASSERT_TRUE(waitUntil([&] { return screenshot().width > 0; }, 40s)) << "GNOME Shell takes no screenshot";
-    }
-
-    gdi::Picture screenshot() {
-        const std::string shot = session.home() + "/screen.png";
-        fs::remove(shot);
-        const RunResult taken =
-            session.run({"gdbus", "call", "--session", "--dest", "org.gnome.Shell.Screenshot", "--object-path",
-                         "/org/gnome/Shell/Screenshot", "--method", "org.gnome.Shell.Screenshot.Screenshot", "false",
-                         "false", shot},
-                        10s);
-        if (!taken.succeeded()) return {};
-        return loadScreenshot(shot);
     }
 
     std::string read(const std::string& key) {
@@ -126,10 +65,10 @@ protected:
     }
 
     DesktopSession session{GetParam().name};
-    const ShellEval eval = shellEval(session, "org.gnome.Shell");
+    GnomeShell shell{session, GetParam().x11};
 };
 
-TEST_P(GnomeShell, EveryMonitorShowsTheWallpaperAsAWindowsScreenOfItsSize) {
+TEST_P(GnomeShellCase, EveryMonitorShowsTheWallpaperAsAWindowsScreenOfItsSize) {
     const GnomeCase& c = GetParam();
     int width = 0, height = 0;
     for (const Rect& m : c.monitors) {
@@ -155,7 +94,7 @@ TEST_P(GnomeShell, EveryMonitorShowsTheWallpaperAsAWindowsScreenOfItsSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Gnome, GnomeShell,
+    Gnome, GnomeShellCase,
     ::testing::Values(GnomeCase{"gnome", false, {{0, 0, 640, 400}}},
                       // Of different sizes, the second lower than the first.
                       GnomeCase{"gnome-two-monitors", false, {{0, 0, 640, 400}, {640, 20, 512, 384}}},
@@ -169,10 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Velmora starts as an icon: out of sight, over nothing of the wallpaper, until the user picks
 // it in the shell's window switcher.
-class GnomeShellIcon : public GnomeShell {};
+class GnomeShellIcon : public GnomeShellCase {};
 
 TEST_P(GnomeShellIcon, VelmoraStartsAsAnIconOutOfSightAndComesBackFromTheWindowSwitcher) {
-    expectVelmoraStartsAsAnIconAndComesBack(session, eval, kUserColour);
+    expectVelmoraStartsAsAnIconAndComesBack(session, shellEval(session, "org.gnome.Shell"), kUserColour);
 }
 
 INSTANTIATE_TEST_SUITE_P(Gnome, GnomeShellIcon,

@@ -15,10 +15,11 @@ constexpr const char* kExtension = "velmora-test@velmora";
 
 }  // namespace
 
-GnomeShell::GnomeShell(DesktopSession& session) : m_session(session) {
+GnomeShell::GnomeShell(DesktopSession& session, bool x11)
+    : m_session(session), m_x11(x11), m_eval(shellEval(session, "org.gnome.Shell")) {
     Environment& environment = session.environment();
     environment["XDG_CURRENT_DESKTOP"] = "GNOME";
-    environment["XDG_SESSION_TYPE"] = "wayland";
+    environment["XDG_SESSION_TYPE"] = x11 ? "x11" : "wayland";
     environment["LIBGL_ALWAYS_SOFTWARE"] = "1";
 }
 
@@ -40,36 +41,40 @@ bool GnomeShell::start(const std::vector<Rect>& monitors, int scale) {
     if (!m_session.run({"gsettings", "set", "org.gnome.shell", "enabled-extensions", "['" + std::string(kExtension) + "']"})
              .succeeded())
         return false;
-    // The shell's virtual monitors, laid out as the user last chose.
+    // The monitors laid out as the user last chose: mutter would put them side by side at
+    // its start, at scale 1.
     std::vector<std::string> shell = {"gnome-shell"};
-    std::vector<SavedMonitor> saved;
-    for (std::size_t i = 0; i < monitors.size(); ++i) {
-        const std::string id = std::to_string(i);
-        saved.push_back({"Meta-" + id, "MetaVendor", "MetaVirtualMonitor", "0x0" + id, monitors[i]});
-        shell.insert(shell.end(), {"--virtual-monitor", std::to_string(monitors[i].width) + "x" +
-                                                            std::to_string(monitors[i].height)});
+    if (m_x11 && monitors.size() == 1) {
+        if (!m_session.startXServer()) return false;
+    } else if (m_x11) {
+        if (!m_session.startXServer(monitors)) return false;
+        m_session.writeFile(".config/monitors.xml", monitorsFile(dummyOutputs(monitors), scale));
+    } else {
+        std::vector<SavedMonitor> saved;
+        for (std::size_t i = 0; i < monitors.size(); ++i) {
+            const std::string id = std::to_string(i);
+            saved.push_back({"Meta-" + id, "MetaVendor", "MetaVirtualMonitor", "0x0" + id, monitors[i]});
+            shell.insert(shell.end(), {"--virtual-monitor", std::to_string(monitors[i].width) + "x" +
+                                                                std::to_string(monitors[i].height)});
+        }
+        m_session.writeFile(".config/monitors.xml", monitorsFile(saved, scale));
     }
-    m_session.writeFile(".config/monitors.xml", monitorsFile(saved, scale));
-    shell.insert(shell.end(), {"--headless", "--wayland", "--no-x11", "--wayland-display", "wayland-0"});
+    if (m_x11) {
+        shell.insert(shell.end(), {"--x11", "--sm-disable"});
+    } else {
+        shell.insert(shell.end(), {"--headless", "--wayland", "--no-x11", "--wayland-display", "wayland-0"});
+    }
     Process& process = m_session.start(shell);
     if (!waitUntil([&] { return eval("Main.layoutManager._startingUp") == "false" || !process.running(); }, 60s) ||
         !process.running())
         return false;
-    m_session.environment()["WAYLAND_DISPLAY"] = "wayland-0";
+    if (!m_x11) m_session.environment()["WAYLAND_DISPLAY"] = "wayland-0";
     m_session.takeScreenshotsWith([this] { return screenshot(); });
     // Software GL on a busy machine: the shell answers once it has drawn its first frames.
     return waitUntil([&] { return screenshot().width > 0; }, 40s);
 }
 
-std::string GnomeShell::eval(const std::string& script) {
-    const RunResult reply = m_session.run({"gdbus", "call", "--session", "--dest", "org.gnome.Shell", "--object-path",
-                                           "/org/gnome/Shell", "--method", "org.gnome.Shell.Eval", script},
-                                          5s);
-    const std::string prefix = "(true, '";
-    if (!reply.succeeded() || !reply.output.starts_with(prefix)) return "";
-    std::string value = reply.output.substr(prefix.size());
-    return value.substr(0, value.rfind("')"));
-}
+std::string GnomeShell::eval(const std::string& script) { return m_eval(script); }
 
 gdi::Picture GnomeShell::screenshot() {
     const std::string shot = m_session.home() + "/screen.png";
