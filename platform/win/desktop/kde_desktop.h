@@ -51,7 +51,8 @@ struct DesktopPicture {
 std::string plasmaWallpaperScript(const std::string& uri, Placement placement,
                                   const std::vector<DesktopPicture>& composed = {});
 
-// Where the display's monitors lie in device pixels; nullopt when that cannot be told.
+// Where the display's monitors lie, each at its corner as Plasma places its screen there
+// and at its size in device pixels; nullopt when that cannot be told.
 using DeviceMonitors = std::function<std::optional<std::vector<Area>>()>;
 
 // The screen in device pixels: the monitor at the screen's top-left corner (Qt's scaling

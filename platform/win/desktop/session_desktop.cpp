@@ -10,6 +10,7 @@
 #include "platform/win/desktop/hyprland_desktop.h"
 #include "platform/win/desktop/icon_place.h"
 #include "platform/win/desktop/kde_desktop.h"
+#include "platform/win/desktop/kwin_outputs.h"
 #include "platform/win/desktop/mutter_monitors.h"
 #include "platform/win/desktop/pcmanfm_desktop.h"
 #include "platform/win/desktop/picture_store.h"
@@ -56,8 +57,14 @@ std::unique_ptr<Desktop> makeSessionDesktop() {
     case SessionKind::Cinnamon:
         return std::make_unique<GSettingsDesktop>(cinnamonBackground(), runner(), cacheStore(), x11MonitorAreas);
     case SessionKind::Kde:
-        // Plasma on X11 speaks of its screens in Qt's scaled pixels; RandR has their device pixels.
-        return std::make_unique<KdeDesktop>(bus(), cacheStore(), x11MonitorAreas);
+        // Plasma speaks of its screens in Qt's scaled pixels. On X11 RandR has their device
+        // pixels; on Wayland KWin says how it scales each output (Xwayland's RandR need not
+        // know the device's size).
+        return std::make_unique<KdeDesktop>(bus(), cacheStore(), [wayland = !environment("WAYLAND_DISPLAY").value_or("").empty()] {
+            if (wayland)
+                if (auto outputs = kwinOutputs(*bus())) return outputs;
+            return x11MonitorAreas();
+        });
     case SessionKind::Xfce:
         return std::make_unique<XfceDesktop>(bus(), x11MonitorNames, cacheStore());
     case SessionKind::Lxqt:
