@@ -1,8 +1,9 @@
-// KDE Plasma: plasmashell on an X server draws the desktop, and keeps each desktop's
-// wallpaper in its applets file; Velmora's wallpaper call speaks to its scripting interface.
-// Plasma lays tiles out from the middle of the screen and, under Qt's scaling, shows a
-// picture centred or tiled at twice its size, smoothed: the cases prove that every device
-// pixel is the one Windows shows on a screen of that size, in the colour the user set.
+// KDE Plasma: plasmashell on an X server, or on KWin's Wayland compositor (its virtual
+// outputs, with Mesa's software GL), draws the desktop, and keeps each desktop's wallpaper in
+// its applets file; Velmora's wallpaper call speaks to its scripting interface. Plasma lays
+// tiles out from the middle of the screen and, under display scaling, shows a picture
+// centred or tiled at twice its size, smoothed: the cases prove that every device pixel is
+// the one Windows shows on a screen of that size, in the colour the user set.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -95,6 +97,7 @@ protected:
     // Starts plasmashell in the session and waits until it shows the desktops of its current
     // activity on `screens` screens; then the user removes the panel of the first start and
     // sets a colour of their own for the image wallpaper.
+    // On Wayland (no X server) the shell is up once it answers on the compositor's bus.
     void startPlasma(DesktopSession& session, std::size_t screens = 1) {
         session.environment()["XDG_CURRENT_DESKTOP"] = "KDE";
         session.environment()["KDE_FULL_SESSION"] = "true";
@@ -102,7 +105,8 @@ protected:
         // Animation speed "Instant": Plasma cross-fades a new wallpaper over the old one for a
         // second, and a screenshot in between could pass for neither.
         session.writeFile(".config/kdeglobals", session.readFile(".config/kdeglobals") + "[KDE]\nAnimationDurationFactor=0\n");
-        ASSERT_TRUE(session.startBus());
+        // On Wayland the bus runs already, with the compositor on it.
+        if (!session.environment().count("DBUS_SESSION_BUS_ADDRESS")) ASSERT_TRUE(session.startBus());
         session.start({"plasmashell"});
         // The shell answers and shows a window before the activity manager has told it the
         // current activity; until then its desktop is one of no activity, which it replaces
@@ -110,7 +114,7 @@ protected:
         std::string shown;
         // It starts in a few seconds here; the bound leaves room for a slow machine.
         ASSERT_TRUE(waitUntil([&] {
-            if (!session.windowShown("plasmashell")) return false;
+            if (session.environment().count("DISPLAY") && !session.windowShown("plasmashell")) return false;
             shown = shellAnswer(session, kScreensScript);
             return std::count(shown.begin(), shown.end(), ';') == std::ptrdiff_t(screens);
         }, 90s)) << "plasmashell shows no desktop of its current activity on each screen: " << shown;
@@ -177,6 +181,45 @@ protected:
         return {};
     }
 
+    // Starts the session's bus and KWin's Wayland compositor on `outputs` virtual outputs
+    // side by side, each `width` × `height` of its scaled pixels at the scale, and waits until
+    // KWin takes screenshots of them; its clients then find it by WAYLAND_DISPLAY, as do the
+    // services the bus starts for them. The screenshots are in device pixels.
+    void startKwin(DesktopSession& session, int outputs, int width, int height, int scale) {
+        Environment& environment = session.environment();
+        environment["WAYLAND_DISPLAY"] = "wayland-velmora";
+        environment["QT_QPA_PLATFORM"] = "wayland";
+        environment["XDG_SESSION_TYPE"] = "wayland";
+        ASSERT_TRUE(session.startBus());
+        // KWin is installed with a file capability (to raise its own limits) that a container
+        // may not grant: a copy without it runs anywhere.
+        const std::string kwin = session.home() + "/.local/bin/kwin_wayland";
+        std::filesystem::create_directories(session.home() + "/.local/bin");
+        std::filesystem::copy_file(pathOf("kwin_wayland"), kwin);
+        const Environment clients = environment;
+        environment.erase("WAYLAND_DISPLAY");
+        environment.erase("QT_QPA_PLATFORM");
+        // KWin's own screenshots are for the clients it trusts; the case's tool is not one.
+        environment["KWIN_SCREENSHOT_NO_PERMISSION_CHECKS"] = "1";
+        Process& compositor = session.start({kwin, "--virtual", "--socket", "wayland-velmora", "--output-count",
+                                             std::to_string(outputs), "--width", std::to_string(width), "--height",
+                                             std::to_string(height), "--scale", std::to_string(scale), "--no-lockscreen",
+                                             "--no-global-shortcuts"});
+        environment = clients;
+        session.takeScreenshotsWith([&session] {
+            const std::string shot = session.home() + "/screen.png";
+            std::filesystem::remove(shot);
+            if (!session.run({VELMORA_KWIN_SCREENSHOT_PROGRAM, shot}, 10s).succeeded()) return gdi::Picture{};
+            return loadScreenshot(shot);
+        });
+        const int expectedWidth = outputs * width * scale, expectedHeight = height * scale;
+        ASSERT_TRUE(waitUntil([&] {
+            if (!compositor.running()) return true;
+            const gdi::Picture screen = session.screenshot();
+            return screen.width == expectedWidth && screen.height == expectedHeight;
+        }, 40s) && compositor.running()) << "KWin takes no screenshot of " << expectedWidth << "x" << expectedHeight;
+    }
+
     std::string m_screens;  // the shell's screens, as kScreensScript prints them
 };
 
@@ -218,6 +261,30 @@ TEST_F(Kde, EveryScreenShowsTheWallpaperAsAWindowsScreenOfItsSize) {
     ASSERT_TRUE(session.startXServer(monitors));
     ASSERT_NO_FATAL_FAILURE(startPlasma(session, monitors.size()));
     expectEveryPlacement(session, monitors);
+}
+
+// On Wayland, one output at scale 1: KWin's own compositor, as in a Plasma Wayland session.
+TEST_F(Kde, OnWaylandPlasmashellShowsTheWallpaperCentredThenTiledFromTheTopLeftCorner) {
+    INTEGRATION_REQUIRE("kwin_wayland", "dbus-daemon", "dbus-send", "plasmashell");
+    DesktopSession session("kde-wayland");
+    ASSERT_NO_FATAL_FAILURE(startKwin(session, 1, 640, 400, 1));
+    session.setMonitors({{0, 0, 640, 400}});
+    ASSERT_NO_FATAL_FAILURE(startPlasma(session));
+    ASSERT_EQ(m_screens, "0,0 640x400;");
+    expectEveryPlacement(session, session.monitors());
+}
+
+// On Wayland at display scale 2, on two outputs: the shell works in pixels of twice the
+// size, and has no X server to say the device's size. On both outputs one bitmap pixel is
+// still one device pixel, each output a Windows screen of its own.
+TEST_F(Kde, OnWaylandAtScale2EveryBitmapPixelIsOneDevicePixelOnEveryScreen) {
+    INTEGRATION_REQUIRE("kwin_wayland", "dbus-daemon", "dbus-send", "plasmashell");
+    DesktopSession session("kde-wayland-scale2");
+    ASSERT_NO_FATAL_FAILURE(startKwin(session, 2, 320, 200, 2));
+    session.setMonitors({{0, 0, 640, 400}, {640, 0, 640, 400}});
+    ASSERT_NO_FATAL_FAILURE(startPlasma(session, 2));
+    ASSERT_EQ(m_screens, "0,0 320x200;320,0 320x200;");
+    expectEveryPlacement(session, session.monitors());
 }
 
 }  // namespace

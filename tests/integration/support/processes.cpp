@@ -119,12 +119,14 @@ RunResult run(const std::vector<std::string>& argv, const Environment& environme
     return result;
 }
 
-bool onPath(const std::string& program) {
+std::string pathOf(const std::string& program) {
     const char* path = std::getenv("PATH");
     std::istringstream folders(path ? path : "");
     for (std::string folder; std::getline(folders, folder, ':');)
-        if (!folder.empty() && ::access((folder + "/" + program).c_str(), X_OK) == 0) return true;
-    return false;
+        if (!folder.empty() && ::access((folder + "/" + program).c_str(), X_OK) == 0) return folder + "/" + program;
+    return {};
 }
+
+bool onPath(const std::string& program) { return !pathOf(program).empty(); }
 
 }  // namespace test

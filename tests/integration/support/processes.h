@@ -46,6 +46,8 @@ struct RunResult {
 RunResult run(const std::vector<std::string>& argv, const Environment& environment, const std::string& logFile,
               std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
+// Where the program of that name is on PATH; "" when it is not.
+std::string pathOf(const std::string& program);
 // Whether a program of that name is on PATH.
 bool onPath(const std::string& program);
 
