@@ -102,5 +102,32 @@ INSTANTIATE_TEST_SUITE_P(
                                      kCajaWithoutIcons, "Caja"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Of different sizes, the second lower than the first, on outputs of their own (caja draws
+// a desktop window for each): each is a screen of its own, in the user's colour.
+TEST(Mate, CajaShowsTheWallpaperOnTwoMonitorsAsOnTwoScreens) {
+    INTEGRATION_REQUIRE("Xorg", "xrandr", "dbus-daemon", "gsettings", "dconf", "caja");
+    DesktopSession session("mate-two-monitors");
+    session.environment()["XDG_CURRENT_DESKTOP"] = "MATE";
+    ASSERT_TRUE(session.startXServer({{0, 0, 640, 400}, {640, 20, 512, 384}}));
+    ASSERT_TRUE(session.startBus());
+    for (const auto& setting : kCajaWithoutIcons) ASSERT_TRUE(session.run(setting).succeeded());
+    ASSERT_TRUE(session.run({"gsettings", "set", "org.mate.background", "color-shading-type", "'solid'"}).succeeded());
+    ASSERT_TRUE(session.run({"gsettings", "set", "org.mate.background", "primary-color", "'#336699'"}).succeeded());
+    session.start({"caja", "-n", "--force-desktop"});
+    ASSERT_TRUE(waitUntil([&] { return session.windowShown("Caja"); })) << "caja shows no desktop";
+    session.expectColour(kUserColour);
+    // caja runs one grid of tiles across both: it is handed the desktop composed at the
+    // screen's size, spanning them.
+    session.expectEveryPlacement(std::chrono::seconds(15), [&](Placement, const gdi::Picture&, const std::string& what) {
+        const auto read = [&](const std::string& key) {
+            return unquoted(session.run({"dconf", "read", "/org/mate/desktop/background/" + key}).output);
+        };
+        EXPECT_EQ(read("picture-options"), "spanned") << what;
+        const std::string path = read("picture-filename");
+        ASSERT_TRUE(path.starts_with(session.home() + "/.cache/velmora/")) << path;
+        EXPECT_EQ(QImage(QString::fromStdString(path)).size(), QSize(session.width(), session.height())) << what;
+    });
+}
+
 }  // namespace
 }  // namespace test

@@ -82,18 +82,16 @@ std::string lxqtProfile() {
     return profile;
 }
 
-// pcmanfm-qt saves its settings when it ends (as at a logout, on SIGTERM) and starts with
-// them: the wallpaper must come back placed as it was.
-TEST(Lxqt, PcmanfmQtShowsTheWallpaperInTheUsersColourAlsoAfterARestart) {
-    INTEGRATION_REQUIRE("Xvfb", "pcmanfm-qt");
-    DesktopSession session("lxqt");
+// pcmanfm-qt's desktop on the session's X server, as LXQt's session starts it, with the
+// user's colour; each placement is then checked also after a restart of it. pcmanfm-qt saves
+// its settings when it ends (as at a logout, on SIGTERM) and starts with them: the wallpaper
+// must come back placed as it was.
+void expectEveryPlacementAlsoAfterARestart(DesktopSession& session) {
     session.environment()["XDG_CURRENT_DESKTOP"] = "LXQt";
     const std::string profile = lxqtProfile();
     ASSERT_NE(profile.find("BgColor=#336699"), std::string::npos) << profile;
     session.writeFile(".config/pcmanfm-qt/lxqt/settings.conf", profile);
-    ASSERT_TRUE(session.startXServer());
     ASSERT_TRUE(session.startBus());
-    // pcmanfm-qt's desktop, as LXQt's session starts it.
     Process* desktop = nullptr;
     const auto start = [&] {
         desktop = &session.start({"pcmanfm-qt", "--desktop", "--profile=lxqt"});
@@ -115,6 +113,22 @@ TEST(Lxqt, PcmanfmQtShowsTheWallpaperInTheUsersColourAlsoAfterARestart) {
         EXPECT_EQ(session.waitForPlacement(placement), "")
             << what << " after a restart; saved: Wallpaper=" << saved.wallpaper << " WallpaperMode=" << saved.mode;
     });
+}
+
+TEST(Lxqt, PcmanfmQtShowsTheWallpaperInTheUsersColourAlsoAfterARestart) {
+    INTEGRATION_REQUIRE("Xvfb", "pcmanfm-qt");
+    DesktopSession session("lxqt");
+    ASSERT_TRUE(session.startXServer());
+    expectEveryPlacementAlsoAfterARestart(session);
+}
+
+// Of different sizes, the second lower than the first, on outputs of their own (pcmanfm-qt
+// stretches one picture over both): each is a screen of its own, in the user's colour.
+TEST(Lxqt, PcmanfmQtShowsTheWallpaperOnTwoMonitorsAsOnTwoScreensAlsoAfterARestart) {
+    INTEGRATION_REQUIRE("Xorg", "xrandr", "pcmanfm-qt");
+    DesktopSession session("lxqt-two-monitors");
+    ASSERT_TRUE(session.startXServer({{0, 0, 640, 400}, {640, 20, 512, 384}}));
+    expectEveryPlacementAlsoAfterARestart(session);
 }
 
 }  // namespace

@@ -12,6 +12,15 @@ std::optional<std::uint32_t> parseColourSetting(const std::string& value) {
     return 0xFF000000u | std::uint32_t(std::stoul(match[1].str(), nullptr, 16));
 }
 
+Area spannedSize(const std::vector<Area>& monitors) {
+    Area size;
+    for (const Area& monitor : monitors) {
+        size.width = std::max(size.width, monitor.x + monitor.width);
+        size.height = std::max(size.height, monitor.y + monitor.height);
+    }
+    return size;
+}
+
 DesktopRows::DesktopRows(const gdi::Picture& picture, Placement placement, int width, int height,
                          std::vector<Area> monitors, std::uint32_t colour)
     : m_picture(picture), m_placement(placement), m_width(std::max(width, 0)), m_height(std::max(height, 0)),

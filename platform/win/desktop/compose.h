@@ -43,6 +43,10 @@ private:
     bool m_wholeDesktop;  // one monitor covering every pixel
 };
 
+// The size of the picture that spans the monitors: to the right and lower edges of the
+// farthest of them.
+Area spannedSize(const std::vector<Area>& monitors);
+
 // The desktop of width × height pixels with the picture on it, on each monitor (no monitors:
 // the whole desktop is one) as Windows shows it on a screen of that size: centred and clipped
 // to the monitor, or tiled from the monitor's top-left corner. The colour (0xFFRRGGBB) lies

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QUrl>
-#include <algorithm>
 
 namespace desktop {
 namespace {
@@ -15,17 +14,6 @@ std::string variantString(const std::string& text) {
         quoted += c;
     }
     return quoted + "'";
-}
-
-// The size of the picture that spans the monitors: to the right and lower edges of the
-// farthest of them.
-Area spannedSize(const std::vector<Area>& monitors) {
-    Area size;
-    for (const Area& monitor : monitors) {
-        size.width = std::max(size.width, monitor.x + monitor.width);
-        size.height = std::max(size.height, monitor.y + monitor.height);
-    }
-    return size;
 }
 
 }  // namespace
@@ -46,8 +34,9 @@ const BackgroundSchema& cinnamonBackground() {
 }
 
 GSettingsDesktop::GSettingsDesktop(const BackgroundSchema& schema, std::unique_ptr<CommandRunner> runner,
-                                   PictureStore store, MonitorLayout spanOver)
-    : m_schema(schema), m_runner(std::move(runner)), m_store(std::move(store)), m_spanOver(std::move(spanOver)) {}
+                                   PictureStore store, MonitorLayout spanOver, std::size_t spanFrom)
+    : m_schema(schema), m_runner(std::move(runner)), m_store(std::move(store)), m_spanOver(std::move(spanOver)),
+      m_spanFrom(spanFrom) {}
 
 std::uint32_t GSettingsDesktop::desktopColour() {
     const CommandResult result = m_runner->run({"gsettings", "get", m_schema.schema, "primary-color"});
@@ -60,7 +49,7 @@ bool GSettingsDesktop::setWallpaper(const gdi::Picture& picture, Placement place
     auto change = m_store.begin();
     std::optional<std::string> path;
     std::string options = placement == Placement::Centred ? "centered" : "wallpaper";
-    if (monitors && !monitors->empty()) {
+    if (monitors && !monitors->empty() && monitors->size() >= m_spanFrom) {
         const Area size = spannedSize(*monitors);
         path = change.add(DesktopRows(picture, placement, size.width, size.height, *monitors, desktopColour()));
         // GNOME and Cinnamon show a spanned picture of the whole desktop's size pixel for

@@ -4,7 +4,9 @@
 // centred picture; Cinnamon runs one grid of tiles across its monitors: there the desktop is
 // composed as Windows shows it on each monitor, in the desktop's own colour, and handed over
 // as one picture of the whole desktop's size, which they show pixel for pixel (GNOME spanned,
-// Cinnamon as the one tile of its grid: it fits a spanned picture to each monitor).
+// Cinnamon as the one tile of its grid: it fits a spanned picture to each monitor). MATE's
+// file manager, caja, places a picture right on one monitor but runs one grid of tiles across
+// several: there it is handed the spanned desktop too.
 #pragma once
 
 #include <cstdint>
@@ -36,16 +38,13 @@ const BackgroundSchema& gnomeBackground();
 const BackgroundSchema& mateBackground();
 const BackgroundSchema& cinnamonBackground();
 
-// Where the desktop's monitors lie on the picture a spanned wallpaper covers, in its pixels;
-// nullopt when that cannot be told.
-using MonitorLayout = std::function<std::optional<std::vector<Area>>()>;
-
 class GSettingsDesktop final : public Desktop {
 public:
-    // With spanOver, the desktop gets the desktop composed for the monitors it names,
-    // or (when they cannot be told) the picture and its placement as without it.
+    // With spanOver, the desktop gets the desktop composed for the monitors it names when
+    // there are at least spanFrom of them, or (when they cannot be told, or are fewer) the
+    // picture and its placement as without it.
     GSettingsDesktop(const BackgroundSchema& schema, std::unique_ptr<CommandRunner> runner, PictureStore store,
-                     MonitorLayout spanOver = {});
+                     MonitorLayout spanOver = {}, std::size_t spanFrom = 1);
     bool setWallpaper(const gdi::Picture& picture, Placement placement) override;
 
 private:
@@ -56,6 +55,7 @@ private:
     std::unique_ptr<CommandRunner> m_runner;
     PictureStore m_store;
     MonitorLayout m_spanOver;
+    std::size_t m_spanFrom;
 };
 
 }  // namespace desktop

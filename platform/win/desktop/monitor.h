@@ -2,8 +2,10 @@
 // the whole desktop, in pixels.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace desktop {
 
@@ -20,6 +22,10 @@ struct Monitor {
     Area area;         // at (0, 0) where the desktop does not say where the monitor lies
     bool primary = false;
 };
+
+// Where the desktop's monitors lie on the picture a composed desktop covers, in its pixels;
+// nullopt when that cannot be told.
+using MonitorLayout = std::function<std::optional<std::vector<Area>>()>;
 
 // A monitor that a desktop reports by its name and its mode: it shows the mode's size, on
 // its side when it is turned by a quarter. Nullopt without a name or with an empty mode.

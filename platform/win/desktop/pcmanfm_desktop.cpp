@@ -36,20 +36,26 @@ std::uint32_t pcmanfmQtColour(const Environment& environment, const std::string&
 }
 
 PcmanfmDesktop::PcmanfmDesktop(std::string program, std::unique_ptr<CommandRunner> runner, PictureStore store,
-                               MonitorArea composeAt, DesktopColour colour)
+                               MonitorLayout composeFor, DesktopColour colour)
     : m_program(std::move(program)), m_runner(std::move(runner)), m_store(std::move(store)),
-      m_composeAt(std::move(composeAt)), m_colour(std::move(colour)) {}
+      m_composeFor(std::move(composeFor)), m_colour(std::move(colour)) {}
 
 bool PcmanfmDesktop::setWallpaper(const gdi::Picture& picture, Placement placement) {
-    const std::optional<Area> monitor = m_composeAt ? m_composeAt() : std::nullopt;
+    auto monitors = m_composeFor ? m_composeFor() : std::nullopt;
+    if (monitors && monitors->empty()) monitors.reset();
     auto change = m_store.begin();
-    const auto path = monitor ? change.add(DesktopRows(picture, placement, monitor->width, monitor->height, {},
-                                                       m_colour ? m_colour() : kDesktopColour))
-                              : change.add(picture);
+    std::optional<std::string> path;
+    if (monitors) {
+        const Area size = spannedSize(*monitors);
+        path = change.add(DesktopRows(picture, placement, size.width, size.height, *monitors,
+                                      m_colour ? m_colour() : kDesktopColour));
+    } else {
+        path = change.add(picture);
+    }
     if (!path) return false;
-    // At the monitor's own size every mode but "colour only" shows the composed desktop
-    // pixel for pixel.
-    const std::string mode = monitor ? "stretch" : placement == Placement::Centred ? "center" : "tile";
+    // pcmanfm-qt stretches one picture over all its monitors: at the size they span, every
+    // mode but "colour only" shows the composed desktop pixel for pixel.
+    const std::string mode = monitors ? "stretch" : placement == Placement::Centred ? "center" : "tile";
     // The "=" form keeps the path one argument whatever it begins with.
     if (!m_runner->run({m_program, "--set-wallpaper=" + *path, "--wallpaper-mode=" + mode}).succeeded()) return false;
     change.commit();

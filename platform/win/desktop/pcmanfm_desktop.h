@@ -11,6 +11,7 @@
 #include "platform/win/desktop/command_runner.h"
 #include "platform/win/desktop/compose.h"
 #include "platform/win/desktop/desktop.h"
+#include "platform/win/desktop/monitor.h"
 #include "platform/win/desktop/picture_store.h"
 #include "platform/win/desktop/session_kind.h"
 
@@ -23,24 +24,22 @@ std::uint32_t pcmanfmQtColour(const Environment& environment, const std::string&
 
 class PcmanfmDesktop final : public Desktop {
 public:
-    // The monitor a composed desktop is made for; nullopt when it cannot be told.
-    using MonitorArea = std::function<std::optional<Area>()>;
     // The file manager's own desktop colour, which a composed desktop has around a centred
     // picture, as the file manager shows it around one it places itself.
     using DesktopColour = std::function<std::uint32_t()>;
 
-    // program: "pcmanfm-qt" on LXQt, "pcmanfm" on LXDE. With composeAt, the file manager is
-    // handed the desktop composed at that monitor's size in its colour rather than the
-    // picture and its mode.
+    // program: "pcmanfm-qt" on LXQt, "pcmanfm" on LXDE. With composeFor, the file manager is
+    // handed the desktop composed for those monitors, at the size they span, in its colour,
+    // rather than the picture and its mode.
     PcmanfmDesktop(std::string program, std::unique_ptr<CommandRunner> runner, PictureStore store,
-                   MonitorArea composeAt = {}, DesktopColour colour = {});
+                   MonitorLayout composeFor = {}, DesktopColour colour = {});
     bool setWallpaper(const gdi::Picture& picture, Placement placement) override;
 
 private:
     std::string m_program;
     std::unique_ptr<CommandRunner> m_runner;
     PictureStore m_store;
-    MonitorArea m_composeAt;
+    MonitorLayout m_composeFor;
     DesktopColour m_colour;
 };
 

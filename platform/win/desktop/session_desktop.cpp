@@ -53,7 +53,8 @@ std::unique_ptr<Desktop> makeSessionDesktop() {
             return x11MonitorAreas();
         });
     case SessionKind::Mate:
-        return std::make_unique<GSettingsDesktop>(mateBackground(), runner(), cacheStore());
+        // caja places the picture itself on one monitor, but tiles one grid across several.
+        return std::make_unique<GSettingsDesktop>(mateBackground(), runner(), cacheStore(), x11MonitorAreas, 2);
     case SessionKind::Cinnamon:
         return std::make_unique<GSettingsDesktop>(cinnamonBackground(), runner(), cacheStore(), x11MonitorAreas);
     case SessionKind::Kde:
@@ -69,10 +70,12 @@ std::unique_ptr<Desktop> makeSessionDesktop() {
         return std::make_unique<XfceDesktop>(bus(), x11MonitorNames, cacheStore());
     case SessionKind::Lxqt:
         // pcmanfm-qt saves the picture it is told but writes back the mode it started with,
-        // so after a restart of it a picture at its own size would be stretched: the placement
-        // goes into the picture instead, composed at the monitor's size in the colour the user
-        // gave LXQt's desktop (its session runs pcmanfm-qt with the lxqt profile).
-        return std::make_unique<PcmanfmDesktop>("pcmanfm-qt", runner(), cacheStore(), x11PrimaryMonitor, [environment] {
+        // so after a restart of it a picture at its own size would be stretched; and it
+        // stretches one picture over all its monitors. The placement goes into the picture
+        // instead, composed at the size the monitors span, in the colour the user gave LXQt's
+        // desktop (its session runs pcmanfm-qt with the lxqt profile): stretched to that size,
+        // it is shown pixel for pixel.
+        return std::make_unique<PcmanfmDesktop>("pcmanfm-qt", runner(), cacheStore(), x11MonitorAreas, [environment] {
             return pcmanfmQtColour(environment, "lxqt");
         });
     case SessionKind::Lxde:

@@ -48,15 +48,4 @@ std::optional<std::vector<Area>> x11MonitorAreas() {
     return areas;
 }
 
-std::optional<Area> x11PrimaryMonitor() {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return std::nullopt;
-    std::optional<Area> area;
-    for (const auto& monitor : x11Monitors(display, DefaultRootWindow(display)))
-        if (!area || monitor.primary) area = monitor.area;
-    if (!area) area = Area{0, 0, DisplayWidth(display, DefaultScreen(display)), DisplayHeight(display, DefaultScreen(display))};
-    XCloseDisplay(display);
-    return area;
-}
-
 }  // namespace desktop

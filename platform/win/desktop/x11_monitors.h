@@ -19,8 +19,5 @@ std::vector<std::string> x11MonitorNames();
 // Where the monitors of $DISPLAY's default screen lie on it (the whole screen, when the
 // server has no RandR monitors); nullopt without a display.
 std::optional<std::vector<Area>> x11MonitorAreas();
-// The primary monitor of $DISPLAY's default screen (the first, when none is primary; the
-// whole screen, when the server has no RandR monitors); nullopt without a display.
-std::optional<Area> x11PrimaryMonitor();
 
 }  // namespace desktop

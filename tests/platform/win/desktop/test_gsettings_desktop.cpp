@@ -173,6 +173,37 @@ TEST_F(GSettingsDesktopTest, SpansTheComposedDesktopOverTheMonitorsInTheUsersCol
     }
 }
 
+// MATE: caja places the picture itself on one monitor, and gets the spanned desktop on two.
+TEST_F(GSettingsDesktopTest, MateSpansTheComposedDesktopOnlyOverSeveralMonitors) {
+    std::vector<Area> monitors{{0, 0, 12, 8}};
+    log->answer = [](const std::vector<std::string>& argv) {
+        return argv[1] == "get" ? finished(0, "'#336699'\n") : finished(0);
+    };
+    const gdi::Picture picture = pattern(5, 3);
+    GSettingsDesktop desktop(mateBackground(), std::make_unique<RecordingRunner>(log), store(),
+                             [&] { return std::optional<std::vector<Area>>(monitors); }, 2);
+    ASSERT_TRUE(desktop.setWallpaper(picture, Placement::Tiled));
+    EXPECT_EQ(log->commands, (Commands{{"gsettings", "set", "org.mate.background", "picture-options", "wallpaper"},
+                                       {"gsettings", "set", "org.mate.background", "picture-filename", "'" + shown() + "'"}}));
+    EXPECT_EQ(load(shown()).size(), QSize(5, 3));
+
+    monitors.push_back({12, 2, 9, 6});
+    log->commands.clear();
+    ASSERT_TRUE(desktop.setWallpaper(picture, Placement::Tiled));
+    ASSERT_EQ(log->commands.size(), 3u);
+    const std::string quoted = log->commands.back().back();
+    const std::string path = quoted.substr(1, quoted.size() - 2);
+    EXPECT_EQ(log->commands, (Commands{{"gsettings", "get", "org.mate.background", "primary-color"},
+                                       {"gsettings", "set", "org.mate.background", "picture-options", "spanned"},
+                                       {"gsettings", "set", "org.mate.background", "picture-filename", "'" + path + "'"}}));
+    const QImage written = load(path);
+    const gdi::Picture composed = composeDesktop(picture, Placement::Tiled, 21, 8, monitors, 0xFF336699);
+    ASSERT_EQ(written.size(), QSize(21, 8));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 21; ++x)
+            ASSERT_EQ(written.pixel(x, y), composed.pixels[std::size_t(y) * 21 + x]) << x << "," << y;
+}
+
 TEST_F(GSettingsDesktopTest, WithoutItsMonitorsTheDesktopPlacesThePictureItself) {
     GSettingsDesktop desktop(cinnamonBackground(), std::make_unique<RecordingRunner>(log), store(),
                              [] { return std::optional<std::vector<Area>>(); });

@@ -48,34 +48,35 @@ TEST_F(PcmanfmDesktopTest, TheSamePictureAgainIsANewPath) {
     EXPECT_NE(log->commands[0][1], log->commands[1][1]);
 }
 
-// pcmanfm-qt gets the desktop composed at the monitor's size in its own colour, shown pixel
-// for pixel by "stretch", so the mode it writes back into its settings cannot misplace it
-// after a restart.
+// pcmanfm-qt gets the desktop composed for its monitors at the size they span in its own
+// colour, shown pixel for pixel by "stretch", so the mode it writes back into its settings
+// cannot misplace it after a restart.
 class ComposedCases : public PcmanfmDesktopTest, public ::testing::WithParamInterface<Placement> {};
 
-TEST_P(ComposedCases, HandTheDesktopComposedAtTheMonitorsSizeInItsColour) {
+TEST_P(ComposedCases, HandTheDesktopComposedForTheMonitorsInItsColour) {
     const gdi::Picture picture = pattern(31, 21);
+    const std::vector<Area> monitors{{0, 0, 120, 90}, {120, 10, 70, 50}};
     PcmanfmDesktop desktop(
         "pcmanfm-qt", std::make_unique<RecordingRunner>(log), store(),
-        [] { return std::optional<Area>(Area{100, 0, 120, 90}); }, [] { return 0xFF336699u; });
+        [&] { return std::optional<std::vector<Area>>(monitors); }, [] { return 0xFF336699u; });
     ASSERT_TRUE(desktop.setWallpaper(picture, GetParam()));
     const std::string path = cache() + "/" + *cachedFiles().begin();
     const std::vector<std::vector<std::string>> expected{
         {"pcmanfm-qt", "--set-wallpaper=" + path, "--wallpaper-mode=stretch"}};
     EXPECT_EQ(log->commands, expected);
     const QImage handed = load(path);
-    const gdi::Picture composed = composeDesktop(picture, GetParam(), 120, 90, {}, 0xFF336699u);
-    ASSERT_EQ(handed.width(), 120);
+    const gdi::Picture composed = composeDesktop(picture, GetParam(), 190, 90, monitors, 0xFF336699u);
+    ASSERT_EQ(handed.width(), 190);
     ASSERT_EQ(handed.height(), 90);
     for (int y = 0; y < 90; ++y)
-        for (int x = 0; x < 120; ++x) ASSERT_EQ(handed.pixel(x, y), composed.pixels[std::size_t(y) * 120 + x]) << x << "," << y;
+        for (int x = 0; x < 190; ++x) ASSERT_EQ(handed.pixel(x, y), composed.pixels[std::size_t(y) * 190 + x]) << x << "," << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Placements, ComposedCases, ::testing::Values(Placement::Centred, Placement::Tiled));
 
 TEST_F(PcmanfmDesktopTest, WithoutAMonitorToComposeForThePictureGoesWithItsMode) {
     PcmanfmDesktop desktop("pcmanfm-qt", std::make_unique<RecordingRunner>(log), store(),
-                           [] { return std::optional<Area>(); });
+                           [] { return std::optional<std::vector<Area>>(); });
     ASSERT_TRUE(desktop.setWallpaper(pattern(2, 2), Placement::Tiled));
     ASSERT_EQ(log->commands.size(), 1u);
     EXPECT_EQ(log->commands[0][2], "--wallpaper-mode=tile");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -21,7 +22,7 @@ namespace {
 constexpr int kWidth = 200;
 constexpr int kHeight = 100;
 
-// $DISPLAY names the test's server while it lives, as x11PrimaryMonitor() reads it.
+// $DISPLAY names the test's server while it lives, as x11MonitorAreas() reads it.
 class DisplayVariable {
 public:
     explicit DisplayVariable(const std::string& name) {
@@ -82,32 +83,28 @@ protected:
 
 TEST_F(X11MonitorsTest, OneMonitorIsTheWholeScreen) {
     DisplayVariable variable(server->name());
-    const auto area = x11PrimaryMonitor();
-    ASSERT_TRUE(area);
-    EXPECT_TRUE((*area == Area{0, 0, kWidth, kHeight}));
+    const auto areas = x11MonitorAreas();
+    ASSERT_TRUE(areas);
+    ASSERT_EQ(areas->size(), 1u);
+    EXPECT_TRUE((areas->front() == Area{0, 0, kWidth, kHeight}));
 }
 
-TEST_F(X11MonitorsTest, ThePrimaryMonitorIsChosenWhereverItLies) {
+TEST_F(X11MonitorsTest, EveryMonitorIsWhereItLies) {
     addMonitor("VELMORA-LEFT", 0, 120, false, true);
     addMonitor("VELMORA-RIGHT", 120, 80, true, false);
     DisplayVariable variable(server->name());
-    const auto area = x11PrimaryMonitor();
-    ASSERT_TRUE(area);
-    EXPECT_TRUE((*area == Area{120, 0, 80, kHeight})) << area->x << "," << area->width;
-}
-
-TEST_F(X11MonitorsTest, WithoutAPrimaryOneTheFirstMonitorIsChosen) {
-    addMonitor("VELMORA-LEFT", 0, 120, false, true);
-    addMonitor("VELMORA-RIGHT", 120, 80, false, false);
-    DisplayVariable variable(server->name());
-    const auto area = x11PrimaryMonitor();
-    ASSERT_TRUE(area);
-    EXPECT_TRUE((*area == Area{0, 0, 120, kHeight})) << area->x << "," << area->width;
+    auto areas = x11MonitorAreas();
+    ASSERT_TRUE(areas);
+    ASSERT_EQ(areas->size(), 2u);
+    // RandR lists the primary monitor first.
+    std::sort(areas->begin(), areas->end(), [](const Area& a, const Area& b) { return a.x < b.x; });
+    EXPECT_TRUE(((*areas)[0] == Area{0, 0, 120, kHeight})) << (*areas)[0].x << "," << (*areas)[0].width;
+    EXPECT_TRUE(((*areas)[1] == Area{120, 0, 80, kHeight})) << (*areas)[1].x << "," << (*areas)[1].width;
 }
 
 TEST(X11Monitors, WithoutADisplayThereIsNone) {
     DisplayVariable variable("");
-    EXPECT_FALSE(x11PrimaryMonitor());
+    EXPECT_FALSE(x11MonitorAreas());
 }
 
 }  // namespace
