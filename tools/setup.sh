@@ -37,7 +37,7 @@ desktop_packages=(
   pcmanfm pcmanfm-qt
   fluxbox icewm openbox xdotool hsetroot x11-xserver-utils
   sway swaybg grim qt6-wayland
-  plasma-workspace plasma-desktop kwin-wayland qtwayland5
+  plasma-workspace plasma-desktop kwin-wayland qtwayland5 xwayland
 )
 # The anchors of the whole-process figures, a window manager, the script's interpreter and
 # the tracer that counts its polls.

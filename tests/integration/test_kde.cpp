@@ -114,7 +114,7 @@ protected:
         std::string shown;
         // It starts in a few seconds here; the bound leaves room for a slow machine.
         ASSERT_TRUE(waitUntil([&] {
-            if (session.environment().count("DISPLAY") && !session.windowShown("plasmashell")) return false;
+            if (!session.environment().count("WAYLAND_DISPLAY") && !session.windowShown("plasmashell")) return false;
             shown = shellAnswer(session, kScreensScript);
             return std::count(shown.begin(), shown.end(), ';') == std::ptrdiff_t(screens);
         }, 90s)) << "plasmashell shows no desktop of its current activity on each screen: " << shown;
@@ -184,8 +184,10 @@ protected:
     // Starts the session's bus and KWin's Wayland compositor on `outputs` virtual outputs
     // side by side, each `width` × `height` of its scaled pixels at the scale, and waits until
     // KWin takes screenshots of them; its clients then find it by WAYLAND_DISPLAY, as do the
-    // services the bus starts for them. The screenshots are in device pixels.
-    void startKwin(DesktopSession& session, int outputs, int width, int height, int scale) {
+    // services the bus starts for them. The screenshots are in device pixels. With `xwayland`
+    // KWin also runs Xwayland, as a Plasma session on Wayland does, and its clients get its
+    // DISPLAY too.
+    void startKwin(DesktopSession& session, int outputs, int width, int height, int scale, bool xwayland = false) {
         Environment& environment = session.environment();
         environment["WAYLAND_DISPLAY"] = "wayland-velmora";
         environment["QT_QPA_PLATFORM"] = "wayland";
@@ -201,10 +203,12 @@ protected:
         environment.erase("QT_QPA_PLATFORM");
         // KWin's own screenshots are for the clients it trusts; the case's tool is not one.
         environment["KWIN_SCREENSHOT_NO_PERMISSION_CHECKS"] = "1";
-        Process& compositor = session.start({kwin, "--virtual", "--socket", "wayland-velmora", "--output-count",
-                                             std::to_string(outputs), "--width", std::to_string(width), "--height",
-                                             std::to_string(height), "--scale", std::to_string(scale), "--no-lockscreen",
-                                             "--no-global-shortcuts"});
+        std::vector<std::string> argv = {kwin, "--virtual", "--socket", "wayland-velmora", "--output-count",
+                                         std::to_string(outputs), "--width", std::to_string(width), "--height",
+                                         std::to_string(height), "--scale", std::to_string(scale), "--no-lockscreen",
+                                         "--no-global-shortcuts"};
+        if (xwayland) argv.push_back("--xwayland");
+        Process& compositor = session.start(argv);
         environment = clients;
         session.takeScreenshotsWith([&session] {
             const std::string shot = session.home() + "/screen.png";
@@ -218,6 +222,25 @@ protected:
             const gdi::Picture screen = session.screenshot();
             return screen.width == expectedWidth && screen.height == expectedHeight;
         }, 40s) && compositor.running()) << "KWin takes no screenshot of " << expectedWidth << "x" << expectedHeight;
+        if (!xwayland) return;
+        // Xwayland takes the first free display; its lock file names KWin, which holds it.
+        std::string display;
+        ASSERT_TRUE(waitUntil([&] { return !(display = xwaylandDisplay(compositor.pid())).empty(); }, 20s))
+            << "KWin runs no Xwayland";
+        environment["DISPLAY"] = display;
+    }
+
+    // The X display whose lock file names the process, or "".
+    static std::string xwaylandDisplay(pid_t holder) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator("/tmp", error)) {
+            const std::string name = entry.path().filename().string();
+            if (!name.starts_with(".X") || !name.ends_with("-lock")) continue;
+            std::ifstream lock(entry.path());
+            pid_t pid = 0;
+            if (lock >> pid && pid == holder) return ":" + name.substr(2, name.size() - 7);
+        }
+        return {};
     }
 
     std::string m_screens;  // the shell's screens, as kScreensScript prints them
@@ -274,13 +297,14 @@ TEST_F(Kde, OnWaylandPlasmashellShowsTheWallpaperCentredThenTiledFromTheTopLeftC
     expectEveryPlacement(session, session.monitors());
 }
 
-// On Wayland at display scale 2, on two outputs: the shell works in pixels of twice the
-// size, and has no X server to say the device's size. On both outputs one bitmap pixel is
-// still one device pixel, each output a Windows screen of its own.
+// On Wayland at display scale 2, on two outputs, with Xwayland beside: the shell works in
+// pixels of twice the size, and Xwayland's RandR speaks of the same scaled pixels, not the
+// device's. On both outputs one bitmap pixel is still one device pixel, each output a
+// Windows screen of its own.
 TEST_F(Kde, OnWaylandAtScale2EveryBitmapPixelIsOneDevicePixelOnEveryScreen) {
-    INTEGRATION_REQUIRE("kwin_wayland", "dbus-daemon", "dbus-send", "plasmashell");
+    INTEGRATION_REQUIRE("kwin_wayland", "Xwayland", "dbus-daemon", "dbus-send", "plasmashell");
     DesktopSession session("kde-wayland-scale2");
-    ASSERT_NO_FATAL_FAILURE(startKwin(session, 2, 320, 200, 2));
+    ASSERT_NO_FATAL_FAILURE(startKwin(session, 2, 320, 200, 2, true));
     session.setMonitors({{0, 0, 640, 400}, {640, 0, 640, 400}});
     ASSERT_NO_FATAL_FAILURE(startPlasma(session, 2));
     ASSERT_EQ(m_screens, "0,0 320x200;320,0 320x200;");

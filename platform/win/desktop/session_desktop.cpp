@@ -59,8 +59,8 @@ std::unique_ptr<Desktop> makeSessionDesktop() {
         return std::make_unique<GSettingsDesktop>(cinnamonBackground(), runner(), cacheStore(), x11MonitorAreas);
     case SessionKind::Kde:
         // Plasma speaks of its screens in Qt's scaled pixels. On X11 RandR has their device
-        // pixels; on Wayland KWin says how it scales each output (Xwayland's RandR need not
-        // know the device's size).
+        // pixels; on Wayland KWin says how it scales each output (Xwayland's RandR speaks of
+        // the scaled pixels too).
         return std::make_unique<KdeDesktop>(bus(), cacheStore(), [wayland = !environment("WAYLAND_DISPLAY").value_or("").empty()] {
             if (wayland)
                 if (auto outputs = kwinOutputs(*bus())) return outputs;
