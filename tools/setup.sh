@@ -26,7 +26,8 @@ test_packages=(
 # manager); LXDE and LXQt; window managers (openbox and xfwm4 also for the modal windows, driven
 # with xdotool), xrandr for their two monitors, and another
 # root setter; Xorg with the dummy video driver, for desktops that want two real outputs; sway
-# (with Qt's Wayland platform for Velmora) and KDE Plasma's shell.
+# (with Qt's Wayland platform for Velmora), KDE Plasma's shell, and KWin on X11 as well as on
+# Wayland.
 desktop_packages=(
   dbus-bin xserver-xorg-core xserver-xorg-video-dummy
   xfdesktop4 xfwm4 xfconf
@@ -37,7 +38,7 @@ desktop_packages=(
   pcmanfm pcmanfm-qt
   fluxbox icewm openbox xdotool hsetroot x11-xserver-utils
   sway swaybg grim qt6-wayland
-  plasma-workspace plasma-desktop kwin-wayland qtwayland5 xwayland
+  plasma-workspace plasma-desktop kwin-wayland kwin-x11 qtwayland5 xwayland
 )
 # The anchors of the whole-process figures, a window manager, the script's interpreter and
 # the tracer that counts its polls.

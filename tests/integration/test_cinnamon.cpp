@@ -89,7 +89,7 @@ TEST(Cinnamon, VelmoraStartsAsAnIconOutOfSightAndComesBackFromTheWindowSwitcher)
     DesktopSession session("cinnamon-icon");
     ASSERT_TRUE(session.startXServer());
     ASSERT_NO_FATAL_FAILURE(startCinnamon(session));
-    expectVelmoraStartsAsAnIconAndComesBack(session, shellEval(session, "org.Cinnamon"), kUserColour);
+    expectVelmoraStartsAsAnIconAndComesBack(session, mutterWindows(shellEval(session, "org.Cinnamon")), kUserColour);
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
 class GnomeShellIcon : public GnomeShellCase {};
 
 TEST_P(GnomeShellIcon, VelmoraStartsAsAnIconOutOfSightAndComesBackFromTheWindowSwitcher) {
-    expectVelmoraStartsAsAnIconAndComesBack(session, shellEval(session, "org.gnome.Shell"), kUserColour);
+    expectVelmoraStartsAsAnIconAndComesBack(session, mutterWindows(shellEval(session, "org.gnome.Shell")), kUserColour);
 }
 
 INSTANTIATE_TEST_SUITE_P(Gnome, GnomeShellIcon,

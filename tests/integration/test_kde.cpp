@@ -18,6 +18,8 @@
 #include "platform/win/desktop/compose.h"
 #include "tests/integration/support/desktop_requirements.h"
 #include "tests/integration/support/desktop_session.h"
+#include "tests/integration/support/kwin_windows.h"
+#include "tests/integration/support/shell_windows.h"
 #include "tests/integration/support/wait.h"
 
 namespace test {
@@ -203,6 +205,7 @@ protected:
         environment.erase("QT_QPA_PLATFORM");
         // KWin's own screenshots are for the clients it trusts; the case's tool is not one.
         environment["KWIN_SCREENSHOT_NO_PERMISSION_CHECKS"] = "1";
+        letKwinPrint(environment);
         std::vector<std::string> argv = {kwin, "--virtual", "--socket", "wayland-velmora", "--output-count",
                                          std::to_string(outputs), "--width", std::to_string(width), "--height",
                                          std::to_string(height), "--scale", std::to_string(scale), "--no-lockscreen",
@@ -309,6 +312,34 @@ TEST_F(Kde, OnWaylandAtScale2EveryBitmapPixelIsOneDevicePixelOnEveryScreen) {
     ASSERT_NO_FATAL_FAILURE(startPlasma(session, 2));
     ASSERT_EQ(m_screens, "0,0 320x200;320,0 320x200;");
     expectEveryPlacement(session, session.monitors());
+}
+
+// KWin alone draws black where no window is.
+constexpr std::uint32_t kKwinBlack = 0x000000;
+
+// Velmora starts as an icon: KWin keeps its window minimised and draws nothing of it, until
+// the user brings it back from KWin's task switcher or Plasma's task manager.
+TEST_F(Kde, OnWaylandVelmoraStartsAsAnIconOutOfSightAndComesBackFromTheTaskSwitcher) {
+    INTEGRATION_REQUIRE("kwin_wayland", "dbus-daemon", "dbus-send");
+    DesktopSession session("kde-wayland-icon");
+    session.environment()["XDG_CURRENT_DESKTOP"] = "KDE";
+    ASSERT_NO_FATAL_FAILURE(startKwin(session, 1, 640, 400, 1));
+    expectVelmoraStartsAsAnIconAndComesBack(session, kwinWindows(session, "kwin_wayland"), kKwinBlack);
+}
+
+// On X11 as well: kwin_x11 on the X server, as a Plasma session on X11 runs it.
+TEST_F(Kde, OnX11VelmoraStartsAsAnIconOutOfSightAndComesBackFromTheTaskSwitcher) {
+    INTEGRATION_REQUIRE("Xvfb", "dbus-daemon", "dbus-send", "kwin_x11");
+    DesktopSession session("kde-x11-icon");
+    session.environment()["XDG_CURRENT_DESKTOP"] = "KDE";
+    ASSERT_TRUE(session.startXServer());
+    ASSERT_TRUE(session.startBus());
+    const Environment clients = session.environment();
+    letKwinPrint(session.environment());
+    session.start({"kwin_x11"});
+    session.environment() = clients;
+    ASSERT_TRUE(waitUntil([&] { return session.windowManagerRuns(); }, 30s)) << "kwin_x11 does not run";
+    expectVelmoraStartsAsAnIconAndComesBack(session, kwinWindows(session, "kwin_x11"), kKwinBlack);
 }
 
 }  // namespace

@@ -122,8 +122,10 @@ public:
     // moved from the process groups the case made.
     std::vector<pid_t> sessionProcesses() const;
 
-private:
+    // Where a program start() ran writes its output: logs/<its file name>.log.
     std::string logFile(const std::string& program) const;
+
+private:
     // Ends what sessionProcesses() finds; false when some of it outlived SIGKILL.
     bool endSessionProcesses() const;
 

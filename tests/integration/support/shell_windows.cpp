@@ -18,12 +18,6 @@ using namespace std::chrono_literals;
 
 const std::string kMainWindow = "Velmora - wplist";
 
-// The text as a string in a script.
-std::string scriptString(const std::string& text) {
-    const QByteArray array = QJsonDocument(QJsonArray{QString::fromStdString(text)}).toJson(QJsonDocument::Compact);
-    return array.mid(1, array.size() - 2).toStdString();
-}
-
 std::string describe(const std::optional<ShellWindow>& window) {
     if (!window) return "the shell has no window titled " + kMainWindow;
     const Rect& f = window->frame;
@@ -54,6 +48,11 @@ std::string otherColourIn(const gdi::Picture& screen, const Rect& part, std::uin
 
 }  // namespace
 
+std::string scriptString(const std::string& text) {
+    const QByteArray array = QJsonDocument(QJsonArray{QString::fromStdString(text)}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2).toStdString();
+}
+
 ShellEval shellEval(DesktopSession& session, const std::string& service) {
     std::string path = "/" + service;
     std::replace(path.begin(), path.end(), '.', '/');
@@ -68,27 +67,37 @@ ShellEval shellEval(DesktopSession& session, const std::string& service) {
     };
 }
 
-std::optional<ShellWindow> shellWindow(const ShellEval& eval, const std::string& title) {
-    const std::string answer = eval(
-        "(() => { const actor = global.get_window_actors().find(a => a.meta_window.get_title() === " +
-        scriptString(title) +
-        "); if (!actor) return null; const frame = actor.meta_window.get_frame_rect(); "
-        "return {minimized: actor.meta_window.minimized, drawn: actor.is_mapped(), "
-        "x: frame.x, y: frame.y, width: frame.width, height: frame.height}; })()");
-    const QJsonObject found = QJsonDocument::fromJson(QByteArray::fromStdString(answer)).object();
-    if (found.isEmpty()) return std::nullopt;
-    return ShellWindow{found.value("minimized").toBool(), found.value("drawn").toBool(),
-                       {found.value("x").toInt(), found.value("y").toInt(), found.value("width").toInt(),
-                        found.value("height").toInt()}};
+ShellWindows mutterWindows(const ShellEval& eval) {
+    ShellWindows windows;
+    windows.answers = [eval] { return eval("true") == "true"; };
+    windows.find = [eval](const std::string& title) -> std::optional<ShellWindow> {
+        const std::string answer = eval(
+            "(() => { const actor = global.get_window_actors().find(a => a.meta_window.get_title() === " +
+            scriptString(title) +
+            "); if (!actor) return null; const frame = actor.meta_window.get_frame_rect(); "
+            "return {minimized: actor.meta_window.minimized, drawn: actor.is_mapped(), "
+            "x: frame.x, y: frame.y, width: frame.width, height: frame.height}; })()");
+        const QJsonObject found = QJsonDocument::fromJson(QByteArray::fromStdString(answer)).object();
+        if (found.isEmpty()) return std::nullopt;
+        return ShellWindow{found.value("minimized").toBool(), found.value("drawn").toBool(),
+                           {found.value("x").toInt(), found.value("y").toInt(), found.value("width").toInt(),
+                            found.value("height").toInt()}};
+    };
+    windows.pick = [eval](const std::string& title) {
+        return eval("(() => { const window = global.display.get_tab_list(imports.gi.Meta.TabList.NORMAL, null)"
+                    ".find(w => w.get_title() === " + scriptString(title) +
+                    "); if (!window) return false; Main.activateWindow(window); return true; })()") == "true";
+    };
+    return windows;
 }
 
-void expectVelmoraStartsAsAnIconAndComesBack(DesktopSession& session, const ShellEval& eval,
+void expectVelmoraStartsAsAnIconAndComesBack(DesktopSession& session, const ShellWindows& shell,
                                              std::uint32_t desktopColour) {
-    ASSERT_TRUE(waitUntil([&] { return eval("true") == "true"; }, 30s)) << "the shell does not answer";
+    ASSERT_TRUE(waitUntil(shell.answers, 30s)) << "the shell does not answer";
     session.start({VELMORA_PROGRAM});
     std::optional<ShellWindow> window;
     const auto windowIs = [&](bool minimized, bool drawn) {
-        window = shellWindow(eval, kMainWindow);
+        window = shell.find(kMainWindow);
         return window && window->minimized == minimized && window->drawn == drawn;
     };
     ASSERT_TRUE(waitUntil([&] { return windowIs(true, false) && window->frame.width > 0; }, 30s)) << describe(window);
@@ -106,10 +115,7 @@ void expectVelmoraStartsAsAnIconAndComesBack(DesktopSession& session, const Shel
     // Still so once the screen was taken: not a moment on the way to being drawn.
     ASSERT_TRUE(windowIs(true, false)) << describe(window);
 
-    ASSERT_EQ(eval("(() => { const window = global.display.get_tab_list(imports.gi.Meta.TabList.NORMAL, null)"
-                   ".find(w => w.get_title() === " + scriptString(kMainWindow) +
-                   "); if (!window) return false; Main.activateWindow(window); return true; })()"),
-              "true")
+    ASSERT_TRUE(shell.pick(kMainWindow))
         << "the window switcher does not list Velmora's window";
     ASSERT_TRUE(waitUntil([&] { return windowIs(false, true); })) << describe(window);
     // The window's own pixels where it lies now.
