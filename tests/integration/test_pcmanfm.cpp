@@ -58,6 +58,49 @@ TEST(Lxde, PcmanfmShowsTheWallpaperInTheUsersColourAlsoAfterARestart) {
     });
 }
 
+// Two monitors of different sizes, the second lower than the first, on outputs of their own,
+// each with settings of its own in the profile LXDE's session runs pcmanfm with (pcmanfm's
+// command line sets its first monitor alone): each is a screen of its own, in the user's
+// colour, also after pcmanfm has been turned off and started again.
+TEST(Lxde, PcmanfmShowsTheWallpaperOnTwoMonitorsAsOnTwoScreensAlsoAfterARestart) {
+    INTEGRATION_REQUIRE("Xorg", "xrandr", "pcmanfm");
+    DesktopSession session("lxde-two-monitors");
+    session.environment()["XDG_CURRENT_DESKTOP"] = "LXDE";
+    // Settings of the user's own beside the colour, and where an icon stands, which stay.
+    const std::string settings =
+        "[*]\ndesktop_bg=#336699\ndesktop_font=Sans 12\nshow_trash=0\nshow_documents=0\nshow_mounts=0\n\n"
+        "[notes.txt]\nx=24\ny=36\n";
+    const std::string folder = ".config/pcmanfm/LXDE/";
+    for (const char* file : {"desktop-items-0.conf", "desktop-items-1.conf"}) session.writeFile(folder + file, settings);
+    ASSERT_TRUE(session.startXServer({{0, 0, 640, 400}, {640, 20, 512, 384}}));
+    ASSERT_TRUE(session.startBus());
+    const std::vector<std::string> desktop{"pcmanfm", "--desktop", "--profile", "LXDE"};
+    session.start(desktop);
+    ASSERT_TRUE(waitUntil([&] { return session.windowShown("Pcmanfm"); })) << "pcmanfm shows no desktop";
+    session.expectColour(kUserColour);
+
+    session.expectEveryPlacement(std::chrono::seconds(15), [&](Placement placement, const gdi::Picture&,
+                                                               const std::string& what) {
+        for (const char* file : {"desktop-items-0.conf", "desktop-items-1.conf"}) {
+            const QSettings saved(QString::fromStdString(session.configHome() + "/pcmanfm/LXDE/" + file),
+                                  QSettings::IniFormat);
+            EXPECT_EQ(saved.value("*/wallpaper_mode").toString().toStdString(), "screen") << what << ": " << file;
+            EXPECT_TRUE(isVelmoraPicture(session, saved.value("*/wallpaper").toString().toStdString())) << what << ": " << file;
+            EXPECT_EQ(saved.value("*/desktop_bg").toString().toStdString(), "#336699") << what << ": " << file;
+            EXPECT_EQ(saved.value("*/desktop_font").toString().toStdString(), "Sans 12") << what << ": " << file;
+            EXPECT_EQ(saved.value("notes.txt/x").toInt(), 24) << what << ": " << file;
+        }
+
+        // Turned off and started again, it shows what it saved.
+        ASSERT_TRUE(session.run({"pcmanfm", "--desktop-off"}).succeeded());
+        ASSERT_TRUE(waitUntil([&] { return !session.windowShown("Pcmanfm"); })) << "pcmanfm's desktop stayed";
+        session.clearRoot();
+        session.start(desktop);
+        ASSERT_TRUE(waitUntil([&] { return session.windowShown("Pcmanfm"); })) << "pcmanfm did not come back";
+        EXPECT_EQ(session.waitForPlacement(placement), "") << what << " after a restart";
+    });
+}
+
 // pcmanfm-qt's [Desktop] settings of LXQt's profile.
 struct SavedDesktop {
     std::string wallpaper, mode;

@@ -12,9 +12,7 @@ namespace {
 // configuration folder ($XDG_CONFIG_DIRS, /etc/xdg unless set) that has it; none otherwise.
 std::optional<std::string> pcmanfmQtProfileFolder(const Environment& environment, const std::string& profile) {
     const std::string below = "/pcmanfm-qt/" + profile;
-    const auto configHome = environment("XDG_CONFIG_HOME");
-    const std::string user =
-        configHome && !configHome->empty() ? *configHome : environment("HOME").value_or("") + "/.config";
+    const std::string user = userConfigHome(environment);
     std::error_code error;
     if (std::filesystem::is_directory(user + below, error)) return user + below;
     const auto systemFolders = environment("XDG_CONFIG_DIRS");
@@ -26,6 +24,11 @@ std::optional<std::string> pcmanfmQtProfileFolder(const Environment& environment
 
 }  // namespace
 
+std::string userConfigHome(const Environment& environment) {
+    const auto configHome = environment("XDG_CONFIG_HOME");
+    return configHome && !configHome->empty() ? *configHome : environment("HOME").value_or("") + "/.config";
+}
+
 std::uint32_t pcmanfmQtColour(const Environment& environment, const std::string& profile) {
     constexpr std::uint32_t kBlack = 0xFF000000;
     const auto folder = pcmanfmQtProfileFolder(environment, profile);
@@ -36,23 +39,31 @@ std::uint32_t pcmanfmQtColour(const Environment& environment, const std::string&
 }
 
 PcmanfmDesktop::PcmanfmDesktop(std::string program, std::unique_ptr<CommandRunner> runner, PictureStore store,
-                               MonitorLayout composeFor, DesktopColour colour)
+                               MonitorLayout composeFor, DesktopColour colour,
+                               std::optional<PcmanfmMonitors> everyMonitor)
     : m_program(std::move(program)), m_runner(std::move(runner)), m_store(std::move(store)),
-      m_composeFor(std::move(composeFor)), m_colour(std::move(colour)) {}
+      m_composeFor(std::move(composeFor)), m_colour(std::move(colour)), m_everyMonitor(std::move(everyMonitor)) {}
 
 bool PcmanfmDesktop::setWallpaper(const gdi::Picture& picture, Placement placement) {
     auto monitors = m_composeFor ? m_composeFor() : std::nullopt;
-    if (monitors && monitors->empty()) monitors.reset();
+    if (monitors && (monitors->empty() || (m_everyMonitor && monitors->size() < 2))) monitors.reset();
     auto change = m_store.begin();
     std::optional<std::string> path;
     if (monitors) {
         const Area size = spannedSize(*monitors);
-        path = change.add(DesktopRows(picture, placement, size.width, size.height, *monitors,
-                                      m_colour ? m_colour() : kDesktopColour));
+        const std::uint32_t colour = m_everyMonitor ? m_everyMonitor->desktopColour()
+                                     : m_colour     ? m_colour()
+                                                    : kDesktopColour;
+        path = change.add(DesktopRows(picture, placement, size.width, size.height, *monitors, colour));
     } else {
         path = change.add(picture);
     }
     if (!path) return false;
+    if (monitors && m_everyMonitor) {
+        if (!m_everyMonitor->showOnEveryMonitor(*m_runner, *path, monitors->size())) return false;
+        change.commit();
+        return true;
+    }
     // pcmanfm-qt stretches one picture over all its monitors: at the size they span, every
     // mode but "colour only" shows the composed desktop pixel for pixel.
     const std::string mode = monitors ? "stretch" : placement == Placement::Centred ? "center" : "tile";

@@ -79,7 +79,12 @@ std::unique_ptr<Desktop> makeSessionDesktop() {
             return pcmanfmQtColour(environment, "lxqt");
         });
     case SessionKind::Lxde:
-        return std::make_unique<PcmanfmDesktop>("pcmanfm", runner(), cacheStore());
+        // pcmanfm places a picture itself on one monitor, in the user's colour. On several it
+        // would set its first monitor alone: each is handed the desktop composed for them all,
+        // which "screen" mode shows pixel for pixel, the monitor's own part on each.
+        return std::make_unique<PcmanfmDesktop>(
+            "pcmanfm", runner(), cacheStore(), x11MonitorAreas, PcmanfmDesktop::DesktopColour(),
+            PcmanfmMonitors(userConfigHome(environment), systemProcesses(environment("DISPLAY").value_or(""))));
     case SessionKind::Sway:
         return std::make_unique<SwayDesktop>(swaySocket(environment), cacheStore());
     case SessionKind::Hyprland:
