@@ -108,7 +108,9 @@ protected:
         // second, and a screenshot in between could pass for neither.
         session.writeFile(".config/kdeglobals", session.readFile(".config/kdeglobals") + "[KDE]\nAnimationDurationFactor=0\n");
         // On Wayland the bus runs already, with the compositor on it.
-        if (!session.environment().count("DBUS_SESSION_BUS_ADDRESS")) ASSERT_TRUE(session.startBus());
+        if (!session.environment().count("DBUS_SESSION_BUS_ADDRESS")) {
+            ASSERT_TRUE(session.startBus());
+        }
         session.start({"plasmashell"});
         // The shell answers and shows a window before the activity manager has told it the
         // current activity; until then its desktop is one of no activity, which it replaces

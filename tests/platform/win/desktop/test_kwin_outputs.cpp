@@ -2,21 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 
+#include "area_boxes.h"
 #include "recording_bus.h"
 
 namespace desktop::test {
 namespace {
-
-using Boxes = std::vector<std::array<int, 4>>;
-
-// x, y, width and height of each area, or nothing when none could be told.
-Boxes boxes(const std::optional<std::vector<Area>>& areas) {
-    Boxes found;
-    for (const Area& a : areas.value_or(std::vector<Area>{})) found.push_back({a.x, a.y, a.width, a.height});
-    return found;
-}
 
 // One output's section, as KWin writes it.
 std::string screen(int index, const std::string& geometry, const std::string& scale, const std::string& enabled = "1") {
