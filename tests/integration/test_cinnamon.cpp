@@ -1,7 +1,5 @@
-// Cinnamon on Xvfb: its shell (cinnamon, a compositing window manager) with csd-background,
-// the settings daemon's plugin that draws org.cinnamon.desktop.background onto the root
-// window. csd-background starts only inside a session: a stand-in for the session manager
-// answers it on the test's bus.
+// Cinnamon on Xvfb or on two outputs: its shell with csd-background, which draws
+// org.cinnamon.desktop.background onto the root window (support/cinnamon.h).
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -11,7 +9,7 @@
 #include "tests/integration/support/desktop_requirements.h"
 #include "tests/integration/support/desktop_session.h"
 #include "tests/integration/support/monitors_file.h"
-#include "tests/integration/support/session_manager.h"
+#include "tests/integration/support/cinnamon.h"
 #include "tests/integration/support/shell_windows.h"
 #include "tests/integration/support/wait.h"
 
@@ -24,23 +22,12 @@ using namespace std::chrono_literals;
 // The user's own colour for the background, which Cinnamon shows around a centred picture.
 constexpr std::uint32_t kUserColour = 0x336699;
 
-// Cinnamon's shell and background plugin on the session's X server.
-void startCinnamon(DesktopSession& session) {
-    session.environment()["XDG_CURRENT_DESKTOP"] = "X-Cinnamon";
-    session.environment()["XDG_SESSION_TYPE"] = "x11";
-    session.environment()["LIBGL_ALWAYS_SOFTWARE"] = "1";
-    ASSERT_TRUE(session.startSystemBus());
-    ASSERT_TRUE(session.startBus());
-    // No panel over the desktop.
-    for (const auto& setting : std::vector<std::vector<std::string>>{
-             {"org.cinnamon", "panels-enabled", "[]"},
-             {"org.cinnamon.desktop.background", "primary-color", "'#336699'"},
-             {"org.cinnamon.desktop.background", "picture-uri", "''"}})
-        ASSERT_TRUE(session.run({"gsettings", "set", setting[0], setting[1], setting[2]}).succeeded()) << setting[1];
-    ASSERT_TRUE(startSessionManager(session));
-    session.start({"cinnamon", "--replace"});
-    ASSERT_TRUE(waitUntil([&] { return session.windowManagerRuns(); }, 30s)) << "cinnamon did not start";
-    session.start({"csd-background"});
+// Cinnamon in the user's colour, with no panel over the desktop.
+void startInTheUsersColour(DesktopSession& session) {
+    ASSERT_TRUE(startCinnamon(session, {{"org.cinnamon", "panels-enabled", "[]"},
+                                        {"org.cinnamon.desktop.background", "primary-color", "'#336699'"},
+                                        {"org.cinnamon.desktop.background", "picture-uri", "''"}}))
+        << "Cinnamon did not start";
     session.expectColour(kUserColour);
 }
 
@@ -64,7 +51,7 @@ TEST(Cinnamon, TheScreenShowsTheWallpaperAsAWindowsScreenOfItsSize) {
     INTEGRATION_REQUIRE("Xvfb", "dbus-daemon", "gsettings", "cinnamon", "csd-background", "python3");
     DesktopSession session("cinnamon");
     ASSERT_TRUE(session.startXServer());
-    ASSERT_NO_FATAL_FAILURE(startCinnamon(session));
+    ASSERT_NO_FATAL_FAILURE(startInTheUsersColour(session));
     expectEveryPlacementOnEveryMonitor(session);
 }
 
@@ -78,7 +65,7 @@ TEST(Cinnamon, EveryMonitorShowsTheWallpaperAsAWindowsScreenOfItsSize) {
     ASSERT_TRUE(session.startXServer(monitors));
     // Laid out as the user left them: muffin would put them side by side at its start.
     session.writeFile(".config/cinnamon-monitors.xml", monitorsFile(dummyOutputs(monitors)));
-    ASSERT_NO_FATAL_FAILURE(startCinnamon(session));
+    ASSERT_NO_FATAL_FAILURE(startInTheUsersColour(session));
     expectEveryPlacementOnEveryMonitor(session);
 }
 
@@ -88,7 +75,7 @@ TEST(Cinnamon, VelmoraStartsAsAnIconOutOfSightAndComesBackFromTheWindowSwitcher)
     INTEGRATION_REQUIRE("Xvfb", "dbus-daemon", "gsettings", "gdbus", "cinnamon", "csd-background", "python3");
     DesktopSession session("cinnamon-icon");
     ASSERT_TRUE(session.startXServer());
-    ASSERT_NO_FATAL_FAILURE(startCinnamon(session));
+    ASSERT_NO_FATAL_FAILURE(startInTheUsersColour(session));
     expectVelmoraStartsAsAnIconAndComesBack(session, mutterWindows(shellEval(session, "org.Cinnamon")), kUserColour);
 }
 

@@ -14,7 +14,7 @@
 #include "tests/integration/pictures/users_desktop.h"
 #include "tests/integration/support/desktop_user.h"
 #include "tests/integration/support/gnome_shell.h"
-#include "tests/integration/support/session_manager.h"
+#include "tests/integration/support/cinnamon.h"
 #include "tests/integration/support/wait.h"
 
 namespace test {
@@ -152,18 +152,10 @@ TEST(UsersDesktop, Kde) {
 TEST(UsersDesktop, Cinnamon) {
     UsersDesktop users("cinnamon", Wallpaper::Lake);
     DesktopSession& session = users.session();
-    session.environment()["XDG_CURRENT_DESKTOP"] = "X-Cinnamon";
-    session.environment()["XDG_SESSION_TYPE"] = "x11";
-    session.environment()["LIBGL_ALWAYS_SOFTWARE"] = "1";
     ASSERT_TRUE(session.startXServer());
-    ASSERT_TRUE(session.startSystemBus());
-    ASSERT_TRUE(session.startBus());
     // nemo-desktop draws no icons for root unless told to treat it as any user.
-    ASSERT_TRUE(session.run({"gsettings", "set", "org.nemo.preferences", "treat-root-as-normal", "true"}).succeeded());
-    ASSERT_TRUE(startSessionManager(session));
-    session.start({"cinnamon", "--replace"});
-    ASSERT_TRUE(waitUntil([&] { return session.windowManagerRuns(); }, 60s)) << "cinnamon did not start";
-    session.start({"csd-background"});
+    ASSERT_TRUE(startCinnamon(session, {{"org.nemo.preferences", "treat-root-as-normal", "true"}}))
+        << "Cinnamon did not start";
     session.start({"nemo-desktop"});
     ASSERT_TRUE(waitUntil([&] { return session.windowShown("Nemo-desktop"); }, 30s)) << "nemo-desktop shows no icons";
     ASSERT_NO_FATAL_FAILURE(showWallpaper(users));

@@ -1,9 +1,11 @@
-#include "tests/integration/support/session_manager.h"
+#include "tests/integration/support/cinnamon.h"
 
 #include "tests/integration/support/wait.h"
 
 namespace test {
 namespace {
+
+using namespace std::chrono_literals;
 
 // The calls the desktop's programs make at their start, answered as a running session
 // answers them.
@@ -23,12 +25,29 @@ Gio.bus_own_name(Gio.BusType.SESSION, 'org.gnome.SessionManager', 0, acquired, N
 GLib.MainLoop().run()
 )";
 
-}  // namespace
-
+// Starts the stand-in and waits until it owns its name on the session bus.
 bool startSessionManager(DesktopSession& session) {
     session.writeFile("session-manager.py", kSessionManager);
     session.start({"/usr/bin/python3", session.home() + "/session-manager.py"});
     return waitUntil([&] { return session.busNameOwned("org.gnome.SessionManager"); });
+}
+
+}  // namespace
+
+bool startCinnamon(DesktopSession& session, const std::vector<GSetting>& settings) {
+    Environment& environment = session.environment();
+    environment["XDG_CURRENT_DESKTOP"] = "X-Cinnamon";
+    environment["XDG_SESSION_TYPE"] = "x11";
+    environment["LIBGL_ALWAYS_SOFTWARE"] = "1";
+    if (!session.startSystemBus() || !session.startBus()) return false;
+    for (const auto& [schema, key, value] : settings)
+        if (!session.run({"gsettings", "set", schema, key, value}).succeeded()) return false;
+    if (!startSessionManager(session)) return false;
+    session.start({"cinnamon", "--replace"});
+    // Software GL on a busy machine: the bound leaves room for a slow one.
+    if (!waitUntil([&] { return session.windowManagerRuns(); }, 60s)) return false;
+    session.start({"csd-background"});
+    return true;
 }
 
 }  // namespace test
